@@ -1,0 +1,21 @@
+#pragma once
+
+#include "model/voxel_animation.h"
+#include "model/voxel_model.h"
+
+#include <optional>
+#include <string>
+
+// Loading of the command line's input files. Each function returns nothing on success and
+// otherwise the one line, naming the file, that the command prints on standard error.
+namespace cli {
+
+std::optional<std::string> load_animation(const std::string& path, VoxelAnimation& animation);
+std::optional<std::string> load_model(const std::string& path, VoxelModel& model);
+
+// An .hva and its model: `voxel_path` when given, otherwise the one beside it
+// (voxel_path_for). Refuses a pair whose section counts differ.
+std::optional<std::string> load_pair(const std::string& animation_path, const std::optional<std::string>& voxel_path,
+                                     VoxelAnimation& animation, VoxelModel& model);
+
+} // namespace cli

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+struct Rgb {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+
+    friend constexpr bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// 256 colours of red, green and blue bytes, used unscaled.
+struct Palette {
+    static constexpr std::size_t byte_size = 768;
+
+    std::array<Rgb, 256> entries{};
+
+    const Rgb& operator[](std::size_t index) const { return entries[index]; }
+    Rgb& operator[](std::size_t index) { return entries[index]; }
+
+    // The file form: entry i at bytes 3i, 3i + 1, 3i + 2.
+    static Palette from_bytes(const std::array<std::uint8_t, byte_size>& bytes);
+    std::array<std::uint8_t, byte_size> to_bytes() const;
+
+    friend bool operator==(const Palette&, const Palette&) = default;
+};
+
+// The brightened colour that selected sections are drawn in.
+constexpr Rgb highlight_of(Rgb c)
+{
+    auto lift = [](int value, int by) { return static_cast<std::uint8_t>(value + by > 255 ? 255 : value + by); };
+    return {lift(c.red, 48), lift(c.green, 48), lift(c.blue, 16)};
+}
+
+// The palette a new model starts with: a dark 6-bit palette (all values 0 to 63).
+const Palette& default_palette();
+
+struct HouseColour {
+    std::string_view name;
+    Rgb start; // colour at the start of the house-colour range
+    Rgb end;   // colour at its end
+};
+
+inline constexpr std::array<HouseColour, 8> house_colour_table{{
+    {"Gold", {255, 204, 0}, {38, 30, 0}},
+    {"Red", {255, 0, 0}, {38, 0, 0}},
+    {"Orange", {255, 145, 0}, {38, 21, 0}},
+    {"Pink", {255, 0, 162}, {38, 0, 24}},
+    {"Purple", {179, 0, 255}, {26, 0, 38}},
+    {"Blue", {0, 34, 255}, {0, 5, 38}},
+    {"Sky Blue", {0, 170, 255}, {0, 25, 38}},
+    {"Green", {0, 255, 0}, {0, 38, 0}},
+}};

@@ -1,0 +1,7 @@
+#include "model/voxel_path.h"
+
+std::string voxel_path_for(const std::string& animation_path)
+{
+    const std::size_t keep = animation_path.size() >= 3 ? animation_path.size() - 3 : 0;
+    return animation_path.substr(0, keep) + "vxl";
+}
