@@ -13,5 +13,6 @@ enum ExitStatus : int { exit_ok = 0, exit_bad_file = 1, exit_usage = 2 };
 int run_info(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int run_render(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int run_pick(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int run_rename(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 } // namespace cli
