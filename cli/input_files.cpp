@@ -1,0 +1,108 @@
+#include "cli/input_files.h"
+
+#include "model/voxel_path.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace cli {
+namespace {
+
+constexpr std::string_view mismatch_message =
+    "The voxel animation belongs to a different voxel than the one opened. Please ensure that the correct "
+    "voxel file is placed in the same directory as the HVA.";
+
+std::string file_error(const std::string& path, std::string_view reason)
+{
+    return "zeledit-cli: " + path + ": " + std::string(reason);
+}
+
+std::string cannot_open(const std::string& path, int error)
+{
+    return file_error(path, "cannot be opened: " + std::string(error != 0 ? std::strerror(error) : "unknown error"));
+}
+
+// Only regular files are read: a directory opens but cannot be read, and a pipe or device may never end.
+std::optional<std::string> open_input(const std::string& path, std::ifstream& in)
+{
+    std::error_code status_error;
+    const auto status = std::filesystem::status(path, status_error);
+    if (!status_error && std::filesystem::is_directory(status))
+        return cannot_open(path, EISDIR);
+    if (!status_error && !std::filesystem::is_regular_file(status))
+        return file_error(path, "cannot be opened: not a regular file");
+    errno = 0;
+    in.open(path, std::ios::binary);
+    if (!in.is_open())
+        return cannot_open(path, errno);
+    return std::nullopt;
+}
+
+std::optional<std::string> read_animation(std::istream& in, const std::string& path, VoxelAnimation& animation)
+{
+    in >> animation;
+    if (in.fail())
+        return file_error(path, "is not a valid HVA animation file (damaged or a different format)");
+    return std::nullopt;
+}
+
+std::optional<std::string> read_model(std::istream& in, const std::string& path, VoxelModel& model)
+{
+    in >> model;
+    if (in.fail())
+        return file_error(path, "is not a valid VXL voxel model file (damaged or a different format)");
+    return std::nullopt;
+}
+
+std::string sections(std::size_t count)
+{
+    return std::to_string(count) + (count == 1 ? " section" : " sections");
+}
+
+} // namespace
+
+std::optional<std::string> load_animation(const std::string& path, VoxelAnimation& animation)
+{
+    std::ifstream in;
+    if (auto error = open_input(path, in))
+        return error;
+    return read_animation(in, path, animation);
+}
+
+std::optional<std::string> load_model(const std::string& path, VoxelModel& model)
+{
+    std::ifstream in;
+    if (auto error = open_input(path, in))
+        return error;
+    return read_model(in, path, model);
+}
+
+std::optional<std::string> load_pair(const std::string& animation_path, const std::optional<std::string>& voxel_path,
+                                     VoxelAnimation& animation, VoxelModel& model)
+{
+    // Both are read into working copies so that a refused pair leaves the caller's objects as they were.
+    VoxelAnimation new_animation;
+    if (auto error = load_animation(animation_path, new_animation))
+        return error;
+
+    const std::string model_path = voxel_path.value_or(voxel_path_for(animation_path));
+    std::ifstream in;
+    if (auto error = open_input(model_path, in))
+        return voxel_path ? *error : *error + " (name the voxel file with --vxl)";
+    VoxelModel new_model;
+    if (auto error = read_model(in, model_path, new_model))
+        return error;
+
+    if (new_animation.section_count != new_model.sections.size()) {
+        return file_error(animation_path, std::string(mismatch_message) + " (" + animation_path + " has " +
+                                              sections(new_animation.section_count) + ", " + model_path + " has " +
+                                              sections(new_model.sections.size()) + ")");
+    }
+    animation = std::move(new_animation);
+    model = std::move(new_model);
+    return std::nullopt;
+}
+
+} // namespace cli

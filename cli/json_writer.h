@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Text forms of file values shared by the plain and the JSON output of the commands.
+namespace cli {
+
+// Name fields are bytes: each byte becomes one character (Latin-1), so any name survives as UTF-8.
+std::string latin1_to_utf8(std::string_view bytes);
+
+// The shortest text that reads back as the same float; "nan", "inf" or "-inf" when not finite.
+std::string format_float(float value);
+
+// A JSON string literal holding the given UTF-8 text.
+std::string json_string(std::string_view utf8);
+
+// A JSON number for a float, always with a fraction or exponent; JSON has no NaN or infinity,
+// so those are written as null.
+std::string json_number(float value);
+
+} // namespace cli

@@ -1,0 +1,218 @@
+#include "cli/commands.h"
+
+#include "tests/support/hva_builder.h"
+#include "tests/support/real_data.h"
+#include "tests/support/vxl_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+using test_support::HvaFile;
+using test_support::VxlFile;
+using test_support::VxlSection;
+
+namespace {
+
+struct InfoResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+InfoResult info(const std::vector<std::string>& args)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = cli::run_info(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::string real(const char* name) { return (test_support::real_data_dir() / name).string(); }
+
+std::size_t occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// The counts and voxel totals below were read from the files' bytes by hand, independently of the reader.
+TEST(InfoCommand, DescribesRealFiles)
+{
+    REQUIRE_REAL_DATA();
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> expected; // each appears in the output
+    };
+    const Case cases[] = {
+        {{real("cc.hva")},
+         {"animation " + real("cc.hva") + "\n  name: \"\"\n  frames: 1\n  sections: 1\n  section 0: \"Body\"\n",
+          "model " + real("cc.vxl") + "\n  remap start: 16\n  remap end: 31\n  sections: 1\n",
+          "  section 0: \"Body\"\n    size: 69 x 39 x 17\n    scale: 0.83333\n    min bounds: -32.5 -19.5 0\n"
+          "    max bounds: 36.5 19.5 17\n    normals mode: 2\n    voxels: 33005\n"}},
+        {{real("rgb.vxl")}, {"model " + real("rgb.vxl") + "\n", "size: 32 x 32 x 32\n", "voxels: 99\n"}},
+        {{"--json", real("cc.hva")},
+         {"{\"animation\":{\"name\":\"\",\"frame_count\":1,\"section_count\":1,\"section_names\":[\"Body\"]},"
+          "\"model\":{\"remap_start\":16,\"remap_end\":31,\"sections\":[{\"name\":\"Body\",\"x_size\":69,\"y_size\":39,"
+          "\"z_size\":17,\"scale\":0.83333,\"min_bounds\":[-32.5,-19.5,0.0],\"max_bounds\":[36.5,19.5,17.0],"
+          "\"normals_mode\":2,\"voxels\":33005}]}}\n"}},
+        {{real("legs.hva"), "--json"},
+         {"\"frame_count\":1,\"section_count\":18,\"section_names\":[\"UL 1\",\"UL 2\",",
+          "\"LL 5\",\"LL 6\"]},\"model\":{\"remap_start\":16,\"remap_end\":31,\"sections\":[{\"name\":\"UL 1\","
+          "\"x_size\":25,\"y_size\":9,\"z_size\":23,\"scale\":0.083333336,"}},
+    };
+    for (const Case& c : cases) {
+        const InfoResult run = info(c.args);
+        EXPECT_EQ(run.status, cli::exit_ok) << c.args[0];
+        EXPECT_EQ(run.err, "");
+        for (const std::string& part : c.expected)
+            EXPECT_NE(run.out.find(part), std::string::npos) << part << "\nnot in:\n" << run.out;
+    }
+}
+
+TEST(InfoCommand, JsonOfAVoxelFileAloneHasNoAnimation)
+{
+    REQUIRE_REAL_DATA();
+    const InfoResult run = info({real("simple.vxl"), "--json"});
+    EXPECT_EQ(run.status, cli::exit_ok);
+    EXPECT_EQ(run.out, "{\"model\":{\"remap_start\":16,\"remap_end\":31,\"sections\":[{\"name\":\"Body\",\"x_size\":3,"
+                       "\"y_size\":3,\"z_size\":3,\"scale\":0.83333,\"min_bounds\":[-1.5,-1.5,0.0],"
+                       "\"max_bounds\":[1.5,1.5,3.0],\"normals_mode\":2,\"voxels\":9}]}}\n");
+}
+
+TEST(InfoCommand, EverySectionOfLegsIsListed)
+{
+    REQUIRE_REAL_DATA();
+    const InfoResult run = info({real("legs.hva"), "--json"});
+    // Three groups of six: upper, middle and lower leg parts.
+    EXPECT_EQ(occurrences(run.out, "\"x_size\":25,\"y_size\":9,\"z_size\":23,"), 6u);
+    EXPECT_EQ(occurrences(run.out, "\"x_size\":27,\"y_size\":9,\"z_size\":42,"), 6u);
+    EXPECT_EQ(occurrences(run.out, "\"x_size\":52,\"y_size\":9,\"z_size\":73,"), 6u);
+    EXPECT_EQ(occurrences(run.out, "\"voxels\":1516}"), 6u);
+    EXPECT_EQ(occurrences(run.out, "\"voxels\":1632}"), 6u);
+    EXPECT_EQ(occurrences(run.out, "\"voxels\":3642}"), 6u);
+}
+
+TEST(InfoCommand, RefusedFilesGiveStatusOneAndOneLine)
+{
+    REQUIRE_REAL_DATA();
+    const std::string missing = real("no-such-file.hva");
+    struct Case {
+        std::vector<std::string> args;
+        std::string line;
+    };
+    const Case cases[] = {
+        {{real("aceofspades.vxl")},
+         "zeledit-cli: " + real("aceofspades.vxl") +
+             ": is not a valid VXL voxel model file (damaged or a different format)\n"},
+        {{real("cc.hva"), "--vxl", real("aceofspades.vxl"), "--json"},
+         "zeledit-cli: " + real("aceofspades.vxl") +
+             ": is not a valid VXL voxel model file (damaged or a different format)\n"},
+        {{missing}, "zeledit-cli: " + missing + ": cannot be opened: No such file or directory\n"},
+        {{real("legs.hva"), "--vxl", real("cc.vxl")},
+         "zeledit-cli: " + real("legs.hva") +
+             ": The voxel animation belongs to a different voxel than the one opened. Please ensure that the "
+             "correct voxel file is placed in the same directory as the HVA. (" +
+             real("legs.hva") + " has 18 sections, " + real("cc.vxl") + " has 1 section)\n"},
+        // The words after "--" are files even when they look like options.
+        {{"--", "--json.vxl"}, "zeledit-cli: --json.vxl: cannot be opened: No such file or directory\n"},
+    };
+    for (const Case& c : cases) {
+        const InfoResult run = info(c.args);
+        EXPECT_EQ(run.status, cli::exit_bad_file) << c.line;
+        EXPECT_EQ(run.err, c.line);
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST(InfoCommand, WrongUsageGivesStatusTwo)
+{
+    const std::vector<std::string> cases[] = {
+        {},
+        {"--json"},
+        {"--frames", "tank.hva"},
+        {"tank.hva", "other.hva"},
+        {"tank.hva", "--vxl"},
+        {"tank.hva", "--vxl", "a.vxl", "--vxl", "b.vxl"},
+        {"tank.vxl", "--vxl", "other.vxl"},
+        {"notes.txt"},
+        {"--json", "--"},
+    };
+    for (const auto& args : cases) {
+        const InfoResult run = info(args);
+        EXPECT_EQ(run.status, cli::exit_usage) << testing::PrintToString(args);
+        EXPECT_NE(run.err.find("usage: zeledit-cli info FILE"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST(InfoCommand, HelpGoesToStandardOutput)
+{
+    const InfoResult run = info({"--help"});
+    EXPECT_EQ(run.status, cli::exit_ok);
+    EXPECT_EQ(run.out.rfind("usage: zeledit-cli info FILE", 0), 0u);
+    EXPECT_EQ(run.err, "");
+}
+
+class InfoCommandFixture : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() / ("zeledit-info-" + std::to_string(::getpid()) + "-" +
+                                            testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string write(const std::string& name, const std::string& bytes)
+    {
+        const fs::path path = dir_ / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(InfoCommandFixture, NameBytesComeOutAsLatin1AndNonFiniteFloatsAsNull)
+{
+    // Upper-case extension: the voxel file beside it is still found by replacing the last three characters.
+    HvaFile animation;
+    animation.name = "\xff";
+    animation.section_names = {"\xe9t\xe9\x01\"\\"};
+    animation.transforms = {Matrix34::identity()};
+    const std::string animation_path = write("TANK.HVA", animation.bytes());
+
+    VxlFile model;
+    model.sections = {VxlSection::sized("\xe9t\xe9\x01\"\\", 1, 1, 1)};
+    model.sections[0].min_bounds = {std::numeric_limits<float>::quiet_NaN(), -0.0f, 1e-45f};
+    model.sections[0].max_bounds = {std::numeric_limits<float>::infinity(), 3.4028235e38f, 0.1f};
+    write("TANK.vxl", model.bytes());
+
+    const InfoResult json = info({"--json", animation_path});
+    EXPECT_EQ(json.status, cli::exit_ok) << json.err;
+    EXPECT_EQ(json.out, "{\"animation\":{\"name\":\"\xc3\xbf\",\"frame_count\":1,\"section_count\":1,"
+                        "\"section_names\":[\"\xc3\xa9t\xc3\xa9\\u0001\\\"\\\\\"]},"
+                        "\"model\":{\"remap_start\":16,\"remap_end\":31,\"sections\":[{\"name\":"
+                        "\"\xc3\xa9t\xc3\xa9\\u0001\\\"\\\\\",\"x_size\":1,\"y_size\":1,\"z_size\":1,"
+                        "\"scale\":0.083333336,\"min_bounds\":[null,-0.0,1e-45],\"max_bounds\":[null,3.4028235e+38,0.1],"
+                        "\"normals_mode\":2,\"voxels\":0}]}}\n");
+
+    const InfoResult text = info({animation_path});
+    EXPECT_EQ(text.status, cli::exit_ok) << text.err;
+    EXPECT_NE(text.out.find("  name: \"\xc3\xbf\"\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("  section 0: \"\xc3\xa9t\xc3\xa9\x01\"\\\"\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("    min bounds: nan -0 1e-45\n    max bounds: inf 3.4028235e+38 0.1\n"), std::string::npos)
+        << text.out;
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+#include "cli/input_files.h"
+
+#include "tests/support/hva_builder.h"
+#include "tests/support/vxl_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using test_support::HvaFile;
+using test_support::VxlFile;
+using test_support::VxlSection;
+
+namespace {
+
+class InputFilesTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() / ("zeledit-input-files-" + std::to_string(::getpid()) + "-" +
+                                            testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string write(const std::string& name, const std::string& bytes)
+    {
+        const fs::path path = dir_ / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+
+    static std::string hva(std::size_t sections)
+    {
+        HvaFile file;
+        for (std::size_t i = 0; i < sections; ++i)
+            file.section_names.push_back("piece " + std::to_string(i));
+        file.transforms.assign(sections, Matrix34::identity());
+        return file.bytes();
+    }
+
+    static std::string vxl(std::size_t sections)
+    {
+        VxlFile file;
+        for (std::size_t i = 0; i < sections; ++i)
+            file.sections.push_back(VxlSection::sized("piece " + std::to_string(i), 2, 2, 2));
+        return file.bytes();
+    }
+
+    fs::path dir_;
+};
+
+constexpr const char* mismatch_text =
+    "The voxel animation belongs to a different voxel than the one opened. Please ensure that the correct voxel "
+    "file is placed in the same directory as the HVA.";
+
+TEST_F(InputFilesTest, RefusedFileGetsOneLineNamingItAndTheReason)
+{
+    const std::string missing = (dir_ / "missing.vxl").string();
+    const std::string hva_file = write("short.hva", hva(2).substr(0, 60));
+    VxlFile foreign;
+    foreign.file_type = "Voxel Animations";
+    const std::string not_vxl = write("other.vxl", foreign.bytes());
+    const std::string truncated_vxl = write("cut.vxl", vxl(1).substr(0, 900));
+
+    VoxelAnimation animation;
+    VoxelModel model;
+    struct Case {
+        std::optional<std::string> error;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {cli::load_model(missing, model), missing + ": cannot be opened: No such file or directory"},
+        {cli::load_animation(dir_.string(), animation), dir_.string() + ": cannot be opened: Is a directory"},
+        {cli::load_model("/dev/null", model), "/dev/null: cannot be opened: not a regular file"},
+        {cli::load_animation(hva_file, animation),
+         hva_file + ": is not a valid HVA animation file (damaged or a different format)"},
+        {cli::load_model(not_vxl, model), not_vxl + ": is not a valid VXL voxel model file (damaged or a different format)"},
+        {cli::load_model(truncated_vxl, model),
+         truncated_vxl + ": is not a valid VXL voxel model file (damaged or a different format)"},
+        {cli::load_model(hva_file, model), hva_file + ": is not a valid VXL voxel model file (damaged or a different format)"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.error.has_value()) << c.expected;
+        EXPECT_EQ(*c.error, "zeledit-cli: " + c.expected);
+    }
+}
+
+TEST_F(InputFilesTest, UnreadableFileSaysPermissionDenied)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    const std::string path = write("locked.hva", hva(1));
+    fs::permissions(path, fs::perms::none);
+    VoxelAnimation animation;
+    EXPECT_EQ(cli::load_animation(path, animation), "zeledit-cli: " + path + ": cannot be opened: Permission denied");
+}
+
+TEST_F(InputFilesTest, PairFindsTheVoxelFileBesideTheAnimation)
+{
+    const std::string animation_path = write("tank.hva", hva(3));
+    write("tank.vxl", vxl(3));
+    VoxelAnimation animation;
+    VoxelModel model;
+    ASSERT_EQ(cli::load_pair(animation_path, std::nullopt, animation, model), std::nullopt);
+    EXPECT_EQ(animation.section_count, 3u);
+    ASSERT_EQ(model.sections.size(), 3u);
+    EXPECT_EQ(model.sections[2].name, "piece 2");
+}
+
+TEST_F(InputFilesTest, PairWithDifferentSectionCountsIsRefusedAndChangesNothing)
+{
+    const std::string animation_path = write("tank.hva", hva(2));
+    const std::string model_path = write("other.vxl", vxl(1));
+    VoxelAnimation animation;
+    animation.name = "kept";
+    VoxelModel model;
+    model.remap_start = 7;
+
+    EXPECT_EQ(cli::load_pair(animation_path, model_path, animation, model),
+              "zeledit-cli: " + animation_path + ": " + mismatch_text + " (" + animation_path + " has 2 sections, " +
+                  model_path + " has 1 section)");
+    EXPECT_EQ(animation.name, "kept");
+    EXPECT_EQ(animation.section_count, 0u);
+    EXPECT_EQ(model.remap_start, 7);
+    EXPECT_TRUE(model.sections.empty());
+}
+
+TEST_F(InputFilesTest, MissingVoxelFileSuggestsNamingItOnlyWhenItWasLookedFor)
+{
+    const std::string animation_path = write("tank.hva", hva(1));
+    const std::string beside = (dir_ / "tank.vxl").string();
+    const std::string named = (dir_ / "named.vxl").string();
+    VoxelAnimation animation;
+    VoxelModel model;
+    EXPECT_EQ(cli::load_pair(animation_path, std::nullopt, animation, model),
+              "zeledit-cli: " + beside + ": cannot be opened: No such file or directory (name the voxel file with --vxl)");
+    EXPECT_EQ(cli::load_pair(animation_path, named, animation, model),
+              "zeledit-cli: " + named + ": cannot be opened: No such file or directory");
+}
+
+} // namespace
