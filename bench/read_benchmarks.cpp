@@ -1,0 +1,149 @@
+// Reading VXL files: read_vxl/<case> opens the file and reads it into a VoxelModel as the
+// program does; read_limit/<case> only reads the same file's bytes into memory, the floor that
+// no reader can beat. The goal is read_vxl within 4 times read_limit.
+#include "model/voxel_model.h"
+#include "tests/support/vxl_writer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace test_support;
+
+// Generated files live in a folder of their own for the run and are removed at exit.
+class GeneratedFiles {
+public:
+    GeneratedFiles() : folder_(fs::temp_directory_path() / ("zeledit-bench-" + std::to_string(::getpid()))) {}
+    ~GeneratedFiles()
+    {
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    fs::path get(const std::string& name, const std::function<VxlFile()>& make)
+    {
+        const fs::path path = folder_ / (name + ".vxl");
+        if (!fs::exists(path)) {
+            fs::create_directories(folder_);
+            const std::string bytes = make().bytes();
+            std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        }
+        return path;
+    }
+
+private:
+    fs::path folder_;
+};
+
+GeneratedFiles& generated()
+{
+    static GeneratedFiles files;
+    return files;
+}
+
+VxlSection cube(std::uint8_t size, const std::function<std::vector<Span>(int x, int y)>& column)
+{
+    VxlSection s = VxlSection::sized("cube", size, size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            s.set_column(static_cast<std::size_t>(x), static_cast<std::size_t>(y), column(x, y));
+    return s;
+}
+
+std::vector<Voxel> voxels(int count, int colour)
+{
+    return std::vector<Voxel>(static_cast<std::size_t>(count), Voxel{static_cast<std::uint8_t>(colour), 3});
+}
+
+// A 255-cube whose six faces are solid: full columns round the edge, two voxels in every other.
+VxlFile hollow_shell()
+{
+    VxlFile f;
+    f.sections = {cube(255, [](int x, int y) {
+        if (x == 0 || y == 0 || x == 254 || y == 254)
+            return std::vector<Span>{{0, voxels(255, 40)}};
+        return std::vector<Span>{{0, voxels(1, 41)}, {253, voxels(1, 42)}};
+    })};
+    return f;
+}
+
+VxlFile dense_cube()
+{
+    VxlFile f;
+    f.sections = {cube(128, [](int x, int y) { return std::vector<Span>{{0, voxels(128, (x + y) % 256)}}; })};
+    return f;
+}
+
+using PathOf = fs::path (*)();
+
+fs::path hollow_shell_255() { return generated().get("hollow_shell_255", hollow_shell); }
+fs::path dense_128() { return generated().get("dense_128", dense_cube); }
+fs::path real_cc() { return fs::path(ZELEDIT_REAL_DATA_DIR) / "cc.vxl"; }
+fs::path real_legs() { return fs::path(ZELEDIT_REAL_DATA_DIR) / "legs.vxl"; }
+fs::path real_big() { return fs::path(ZELEDIT_REAL_DATA_DIR) / "big.vxl"; }
+
+bool usable(benchmark::State& state, const fs::path& path)
+{
+    if (fs::is_regular_file(path))
+        return true;
+    state.SkipWithError(("skipped: " + path.string() + " is missing (set ZELEDIT_REAL_DATA_DIR)").c_str());
+    return false;
+}
+
+void read_vxl(benchmark::State& state, PathOf path_of)
+{
+    const fs::path path = path_of();
+    if (!usable(state, path))
+        return;
+    for (auto _ : state) {
+        std::ifstream in(path, std::ios::binary);
+        VoxelModel model;
+        in >> model;
+        if (in.fail()) {
+            state.SkipWithError(("the reader refused " + path.string()).c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(model.sections.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(path)));
+}
+
+void read_limit(benchmark::State& state, PathOf path_of)
+{
+    const fs::path path = path_of();
+    if (!usable(state, path))
+        return;
+    const auto size = static_cast<std::streamsize>(fs::file_size(path));
+    for (auto _ : state) {
+        std::ifstream in(path, std::ios::binary);
+        const auto buffer = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size));
+        in.read(buffer.get(), size);
+        if (in.gcount() != size) {
+            state.SkipWithError(("cannot read " + path.string()).c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(buffer.get());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(path)));
+}
+
+#define ZELEDIT_READ_CASE(name, path_of)                                                  \
+    BENCHMARK_CAPTURE(read_vxl, name, path_of)->Unit(benchmark::kMillisecond);             \
+    BENCHMARK_CAPTURE(read_limit, name, path_of)->Unit(benchmark::kMillisecond)
+
+ZELEDIT_READ_CASE(hollow_shell_255, hollow_shell_255);
+ZELEDIT_READ_CASE(dense_128, dense_128);
+ZELEDIT_READ_CASE(cc, real_cc);
+ZELEDIT_READ_CASE(legs, real_legs);
+ZELEDIT_READ_CASE(big, real_big);
+
+} // namespace

@@ -1,0 +1,114 @@
+// Feeds arbitrary bytes to the VXL reader. A read either succeeds with a model that every user
+// of it can walk safely (columns for every cell, spans that add up to each column's height, a
+// highlight palette derived from the palette), or fails and leaves the model that was there untouched.
+#include "fuzz/fuzz_check.h"
+#include "model/voxel_model.h"
+#include "tests/support/vxl_writer.h"
+
+#include <cstdint>
+#include <cstring>
+#include <sstream>
+#include <string>
+
+namespace {
+
+VoxelModel make_previous()
+{
+    test_support::VxlFile file;
+    file.palette = test_support::ramp_palette(5);
+    file.remap_start = 3;
+    file.remap_end = 9;
+    auto section = test_support::VxlSection::sized("previous", 2, 1, 3);
+    section.set_column(0, 0, {{1, {{7, 1}, {8, 2}}}});
+    file.sections = {section};
+    std::istringstream in(file.bytes());
+    VoxelModel model;
+    in >> model;
+    FUZZ_CHECK(!in.fail());
+    model.set_house_colour(2);
+    return model;
+}
+
+bool same(const VoxelSection& a, const VoxelSection& b)
+{
+    return a.name == b.name && std::memcmp(&a.scale, &b.scale, sizeof a.scale) == 0 &&
+           std::memcmp(a.transform.elements.data(), b.transform.elements.data(), 48) == 0 &&
+           std::memcmp(&a.min_bounds, &b.min_bounds, sizeof a.min_bounds) == 0 &&
+           std::memcmp(&a.max_bounds, &b.max_bounds, sizeof a.max_bounds) == 0 && a.x_size == b.x_size &&
+           a.y_size == b.y_size && a.z_size == b.z_size && a.normals_mode == b.normals_mode && a.columns == b.columns;
+}
+
+bool same(const VoxelModel& a, const VoxelModel& b)
+{
+    if (a.sections.size() != b.sections.size() || a.palette != b.palette ||
+        a.highlight_palette != b.highlight_palette || a.remap_start != b.remap_start || a.remap_end != b.remap_end)
+        return false;
+    for (std::size_t i = 0; i < a.sections.size(); ++i)
+        if (!same(a.sections[i], b.sections[i]))
+            return false;
+    return true;
+}
+
+// Spans that walk cleanly both ways and cover exactly the column's height; or no bytes at all,
+// which only a column of height 0 may have.
+bool well_formed(const VoxelColumn& column)
+{
+    const auto& s = column.spans;
+    if (s.empty())
+        return column.height == 0;
+    std::size_t cells = 0;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        if (i + 2 > s.size())
+            return false;
+        const std::size_t count = s[i + 1];
+        const std::size_t end = i + 2 + 2 * count;
+        if (end >= s.size() || s[end] != count)
+            return false;
+        cells += s[i] + count;
+        i = end + 1;
+    }
+    return cells == column.height;
+}
+
+std::uint32_t u32_at(const std::uint8_t* data, std::size_t offset)
+{
+    std::uint32_t value;
+    std::memcpy(&value, data + offset, sizeof value);
+    return value;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const VoxelModel previous = make_previous();
+
+    VoxelModel model = previous;
+    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+    in >> model;
+
+    if (in.fail() || in.bad()) {
+        FUZZ_CHECK(same(model, previous));
+        return 0;
+    }
+    FUZZ_CHECK(size >= 802);
+    const std::uint64_t sections = u32_at(data, 20);
+    const std::uint64_t body = u32_at(data, 28);
+    FUZZ_CHECK(model.sections.size() == sections);
+    FUZZ_CHECK(802 + 28 * sections + body + 92 * sections <= size);
+    FUZZ_CHECK(model.remap_start == data[32] && model.remap_end == data[33]);
+    for (std::size_t k = 0; k < 256; ++k) {
+        FUZZ_CHECK(model.palette[k] == (Rgb{data[34 + 3 * k], data[35 + 3 * k], data[36 + 3 * k]}));
+        FUZZ_CHECK(model.highlight_palette[k] == highlight_of(model.palette[k]));
+    }
+    for (const VoxelSection& section : model.sections) {
+        FUZZ_CHECK(section.name.size() <= 16 && section.name.find('\0') == std::string::npos);
+        FUZZ_CHECK(section.columns.size() == std::size_t{section.x_size} * section.y_size);
+        for (const VoxelColumn& column : section.columns) {
+            FUZZ_CHECK(column.height == section.z_size);
+            FUZZ_CHECK(well_formed(column));
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,409 @@
+#include "model/voxel_model.h"
+#include "tests/support/vxl_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <unistd.h>
+
+using namespace test_support;
+
+namespace {
+
+// Two sections holding every kind of column: spans with gaps, a full column, empty ones,
+// a (0, 0, 0) span, a column ending in a skip. The turret's fields all differ from a new section's.
+VxlFile two_section_file()
+{
+    VxlFile f;
+    f.palette = ramp_palette(3);
+    f.remap_start = 40;
+    f.remap_end = 55;
+
+    VxlSection turret = VxlSection::sized("turret", 3, 2, 5);
+    turret.scale = 0.5f;
+    turret.transform = Matrix34::from_angles({0.1f, 0.2f, 0.3f});
+    turret.transform(1, 3) = -7.25f;
+    turret.min_bounds = {-1.5f, -1.0f, 0.0f};
+    turret.max_bounds = {1.5f, 1.0f, 5.0f};
+    turret.normals_mode = 4;
+    turret.set_column(0, 0, {{0, {{10, 1}, {11, 2}}}, {3, {}}});
+    turret.set_column(2, 0, {{1, {{12, 3}}}, {1, {{13, 4}, {14, 5}}}});
+    turret.set_column(1, 1, {{0, {{20, 0}, {21, 0}, {22, 0}, {23, 0}, {24, 0}}}});
+    turret.set_column(2, 1, {{0, {}}, {5, {}}});
+
+    VxlSection hull = VxlSection::sized("hull", 2, 2, 3);
+    hull.scale = 1.0f / 12.0f;
+    hull.min_bounds = {-12.0f, -8.0f, 2.0f};
+    hull.max_bounds = {12.0f, 8.0f, 10.0f};
+    hull.set_column(1, 0, {{2, {{30, 7}}}});
+    hull.set_column(0, 1, {{0, {{31, 8}}}, {2, {}}});
+
+    f.sections = {turret, hull};
+    return f;
+}
+
+// A model that differs from every fixture in every field, to show a failed read leaves it alone.
+VoxelModel previous_model()
+{
+    VxlFile f;
+    f.palette = ramp_palette(99);
+    f.remap_start = 20;
+    f.remap_end = 27;
+    VxlSection old = VxlSection::sized("old", 1, 1, 2);
+    old.set_column(0, 0, {{1, {{5, 5}}}});
+    f.sections = {old};
+    std::istringstream in(f.bytes());
+    VoxelModel model;
+    in >> model;
+    model.set_house_colour(3);
+    return model;
+}
+
+void expect_same_matrix(const Matrix34& a, const Matrix34& b)
+{
+    EXPECT_EQ(0, std::memcmp(a.elements.data(), b.elements.data(), sizeof a.elements));
+}
+
+void expect_same_section(const VoxelSection& a, const VoxelSection& b)
+{
+    EXPECT_EQ(a.name, b.name);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(a.scale), std::bit_cast<std::uint32_t>(b.scale));
+    expect_same_matrix(a.transform, b.transform);
+    EXPECT_EQ(a.min_bounds, b.min_bounds);
+    EXPECT_EQ(a.max_bounds, b.max_bounds);
+    EXPECT_EQ(a.x_size, b.x_size);
+    EXPECT_EQ(a.y_size, b.y_size);
+    EXPECT_EQ(a.z_size, b.z_size);
+    EXPECT_EQ(a.normals_mode, b.normals_mode);
+    EXPECT_EQ(a.columns, b.columns);
+}
+
+void expect_same_model(const VoxelModel& a, const VoxelModel& b)
+{
+    ASSERT_EQ(a.sections.size(), b.sections.size());
+    for (std::size_t i = 0; i < a.sections.size(); ++i)
+        expect_same_section(a.sections[i], b.sections[i]);
+    EXPECT_EQ(a.palette, b.palette);
+    EXPECT_EQ(a.highlight_palette, b.highlight_palette);
+    EXPECT_EQ(a.remap_start, b.remap_start);
+    EXPECT_EQ(a.remap_end, b.remap_end);
+}
+
+std::istream::iostate read_from_string(const std::string& bytes, VoxelModel& model)
+{
+    std::istringstream in(bytes);
+    in >> model;
+    return in.rdstate();
+}
+
+// The program reads from files, whose seeks past the end succeed where a string's fail.
+std::istream::iostate read_from_file(const std::string& bytes, VoxelModel& model)
+{
+    // Named after the test and the process: CTest runs tests in parallel processes.
+    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+    const auto path = std::filesystem::path(testing::TempDir()) /
+                      (std::string(test->name()) + "-" + std::to_string(::getpid()) + ".vxl");
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    std::ifstream in(path, std::ios::binary);
+    in >> model;
+    const auto state = in.rdstate();
+    std::filesystem::remove(path);
+    return state;
+}
+
+VoxelModel read_ok(const std::string& bytes)
+{
+    VoxelModel model;
+    std::istringstream in(bytes);
+    in >> model;
+    EXPECT_FALSE(in.fail()) << "a valid file was refused";
+    return model;
+}
+
+VoxelColumn column(std::uint8_t height, Bytes spans) { return VoxelColumn{std::move(spans), height}; }
+
+TEST(VxlReader, ReadsEveryFieldOfEverySection)
+{
+    const VxlFile file = two_section_file();
+    const VoxelModel model = read_ok(file.bytes());
+
+    ASSERT_EQ(model.sections.size(), 2u);
+    const VoxelSection& turret = model.sections[0];
+    EXPECT_EQ(turret.name, "turret");
+    EXPECT_EQ(turret.scale, 0.5f);
+    expect_same_matrix(turret.transform, file.sections[0].transform);
+    EXPECT_EQ(turret.min_bounds, Vector3(-1.5f, -1.0f, 0.0f));
+    EXPECT_EQ(turret.max_bounds, Vector3(1.5f, 1.0f, 5.0f));
+    EXPECT_EQ(turret.x_size, 3);
+    EXPECT_EQ(turret.y_size, 2);
+    EXPECT_EQ(turret.z_size, 5);
+    EXPECT_EQ(turret.normals_mode, 4);
+    const std::vector<VoxelColumn> turret_columns{
+        column(5, {0, 2, 10, 1, 11, 2, 2, 3, 0, 0}),
+        column(5, {5, 0, 0}),
+        column(5, {1, 1, 12, 3, 1, 1, 2, 13, 4, 14, 5, 2}),
+        column(5, {5, 0, 0}),
+        column(5, {0, 5, 20, 0, 21, 0, 22, 0, 23, 0, 24, 0, 5}),
+        column(5, {0, 0, 0, 5, 0, 0}),
+    };
+    EXPECT_EQ(turret.columns, turret_columns);
+    EXPECT_EQ(turret.voxel_count(), 10u);
+
+    const VoxelSection& hull = model.sections[1];
+    EXPECT_EQ(hull.name, "hull");
+    EXPECT_EQ(hull.scale, 1.0f / 12.0f);
+    expect_same_matrix(hull.transform, Matrix34::identity());
+    EXPECT_EQ(hull.min_bounds, Vector3(-12.0f, -8.0f, 2.0f));
+    EXPECT_EQ(hull.normals_mode, 2);
+    const std::vector<VoxelColumn> hull_columns{
+        column(3, {3, 0, 0}),
+        column(3, {2, 1, 30, 7, 1}),
+        column(3, {0, 1, 31, 8, 1, 2, 0, 0}),
+        column(3, {3, 0, 0}),
+    };
+    EXPECT_EQ(hull.columns, hull_columns);
+
+    EXPECT_EQ(model.palette, file.palette);
+    for (std::size_t k = 0; k < 256; ++k)
+        ASSERT_EQ(model.highlight_palette[k], highlight_of(file.palette[k])) << "entry " << k;
+    EXPECT_EQ(model.remap_start, 40);
+    EXPECT_EQ(model.remap_end, 55);
+}
+
+TEST(VxlReader, ReadsTheTwoColumnExample)
+{
+    VxlFile file;
+    VxlSection s = VxlSection::sized("example", 2, 1, 4);
+    s.columns = {Bytes{0, 2, 10, 1, 11, 2, 2, 2, 0, 0}, std::nullopt};
+    file.sections = {s};
+    const std::string bytes = file.bytes();
+    const VxlLayout where = file.layout();
+    // The fixture is the layout described: start table (0, -1), then the ten span bytes.
+    EXPECT_EQ(bytes.substr(where.sections[0].start_table, 8), std::string("\0\0\0\0\xff\xff\xff\xff", 8));
+    EXPECT_EQ(bytes.substr(where.sections[0].data, 10), std::string("\0\x02\x0a\x01\x0b\x02\x02\x02\0\0", 10));
+
+    const VoxelModel model = read_ok(bytes);
+    ASSERT_EQ(model.sections.size(), 1u);
+    const std::vector<VoxelColumn> expected{column(4, {0, 2, 10, 1, 11, 2, 2, 2, 0, 0}), column(4, {4, 0, 0})};
+    EXPECT_EQ(model.sections[0].columns, expected);
+}
+
+TEST(VxlReader, ReadsAFileWithoutSections)
+{
+    VxlFile file;
+    file.palette = ramp_palette(17);
+    file.remap_start = 3;
+    file.remap_end = 200;
+    const std::string bytes = file.bytes();
+    ASSERT_EQ(bytes.size(), 802u);
+
+    VoxelModel model = previous_model();
+    ASSERT_FALSE(read_from_string(bytes, model) & std::ios::failbit);
+    EXPECT_TRUE(model.sections.empty());
+    EXPECT_EQ(model.palette, file.palette);
+    EXPECT_EQ(model.highlight_palette[0], highlight_of(file.palette[0]));
+    EXPECT_EQ(model.highlight_palette[255], highlight_of(file.palette[255]));
+    EXPECT_EQ(model.remap_start, 3);
+    EXPECT_EQ(model.remap_end, 200);
+}
+
+TEST(VxlReader, SectionNamesStopAtTheFirstNulOrAfterSixteenBytes)
+{
+    VxlFile file;
+    file.sections = {VxlSection::sized("ABCDEFGHIJKLMNOP", 1, 1, 1), VxlSection::sized(std::string("AB\0junk", 7), 1, 1, 1),
+                     VxlSection::sized("", 1, 1, 1)};
+    const VoxelModel model = read_ok(file.bytes());
+    ASSERT_EQ(model.sections.size(), 3u);
+    EXPECT_EQ(model.sections[0].name, "ABCDEFGHIJKLMNOP");
+    EXPECT_EQ(model.sections[1].name, "AB");
+    EXPECT_EQ(model.sections[2].name, "");
+}
+
+// Fields that are read and ignored, and columns that read no bytes: none of them matter.
+TEST(VxlReader, AcceptsWhatItDoesNotUse)
+{
+    VxlFile file;
+    file.header_unused_1 = 0xDEADBEEF;
+    file.header_unused_2 = 77; // not the section count
+    VxlSection flat = VxlSection::sized("flat", 2, 1, 0);
+    flat.columns = {Bytes{}, Bytes{}}; // both start at 0 and, with height 0, hold nothing
+    flat.header_unused_1 = 0xFFFFFFFF;
+    flat.header_unused_2 = 12345;
+    VxlSection odd_ends = VxlSection::sized("odd ends", 2, 2, 2);
+    odd_ends.set_column(0, 0, {{0, {{1, 1}}}, {1, {}}});
+    odd_ends.set_column(1, 1, {{0, {}}, {0, {}}, {2, {}}});
+    odd_ends.end_table = std::vector<std::int32_t>{123456, -7, 0, 0x7FFFFFFF};
+    file.sections = {flat, odd_ends};
+
+    const VoxelModel model = read_ok(file.bytes());
+    ASSERT_EQ(model.sections.size(), 2u);
+    const std::vector<VoxelColumn> no_bytes{column(0, {}), column(0, {})};
+    EXPECT_EQ(model.sections[0].columns, no_bytes);
+    EXPECT_EQ(model.sections[0].voxel_count(), 0u);
+    const std::vector<VoxelColumn> kept{column(2, {0, 1, 1, 1, 1, 1, 0, 0}), column(2, {2, 0, 0}),
+                                        column(2, {2, 0, 0}), column(2, {0, 0, 0, 0, 0, 0, 2, 0, 0})};
+    EXPECT_EQ(model.sections[1].columns, kept);
+}
+
+TEST(VxlReader, ReadsFromTheStreamPositionAndStopsAtTheEndOfTheData)
+{
+    const VxlFile file = two_section_file();
+    std::istringstream in("prefix" + file.bytes() + "NEXT");
+    in.seekg(6);
+    VoxelModel model;
+    in >> model;
+    ASSERT_FALSE(in.fail());
+    EXPECT_EQ(model.sections.size(), 2u);
+    std::string rest;
+    in >> rest;
+    EXPECT_EQ(rest, "NEXT");
+}
+
+TEST(VxlReader, ASuccessfulReadReplacesTheWholeModel)
+{
+    VoxelModel model = previous_model();
+    ASSERT_FALSE(read_from_string(two_section_file().bytes(), model) & std::ios::failbit);
+    expect_same_model(model, read_ok(two_section_file().bytes()));
+}
+
+enum class Refusal { failed, failed_and_bad, failed_maybe_bad };
+
+struct DamagedFile {
+    const char* what;
+    std::function<std::string()> bytes;
+    Refusal refusal;
+};
+
+std::string with(const std::function<void(VxlFile&)>& damage)
+{
+    VxlFile file = two_section_file();
+    damage(file);
+    return file.bytes();
+}
+
+std::string single_column(std::uint8_t height, Bytes spans)
+{
+    VxlFile file;
+    VxlSection s = VxlSection::sized("column", 1, 1, height);
+    s.columns = {std::move(spans)};
+    file.sections = {s};
+    return file.bytes();
+}
+
+const std::vector<DamagedFile>& damaged_files()
+{
+    static const std::vector<DamagedFile> cases{
+        {"file type followed by a character instead of NUL",
+         [] { return with([](VxlFile& f) { f.file_type = "Voxel AnimationX"; }); }, Refusal::failed},
+        {"another file type", [] { return with([](VxlFile& f) { f.file_type = "Voxel animation"; }); },
+         Refusal::failed},
+        {"empty file", [] { return std::string(); }, Refusal::failed},
+        {"first section numbered 1", [] { return with([](VxlFile& f) { f.sections[0].number = 1; }); },
+         Refusal::failed},
+        {"second section numbered 0", [] { return with([](VxlFile& f) { f.sections[1].number = 0; }); },
+         Refusal::failed},
+        {"more sections claimed than written", [] { return with([](VxlFile& f) { f.section_count = 3; }); },
+         Refusal::failed_maybe_bad},
+        {"start table offset 4 bytes late",
+         [] { return with([](VxlFile& f) { f.sections[0].faults.start_table_offset = 4; }); }, Refusal::failed_and_bad},
+        {"end table offset 1 byte late",
+         [] { return with([](VxlFile& f) { f.sections[0].faults.end_table_offset = 1; }); }, Refusal::failed_and_bad},
+        {"span data offset 1 byte early",
+         [] { return with([](VxlFile& f) { f.sections[0].faults.data_offset = -1; }); }, Refusal::failed_and_bad},
+        {"second section's start table 4 bytes early",
+         [] { return with([](VxlFile& f) { f.sections[1].faults.start_table_offset = -4; }); },
+         Refusal::failed_and_bad},
+        {"first column starting at 1",
+         [] { return with([](VxlFile& f) { f.sections[0].faults.start_entries = {{0, 1}}; }); },
+         Refusal::failed_and_bad},
+        {"column starting one byte past the end of the one before",
+         [] { return with([](VxlFile& f) { f.sections[0].faults.start_entries = {{2, 1}}; }); },
+         Refusal::failed_and_bad},
+        {"column starting one byte before the end of the one before",
+         [] { return with([](VxlFile& f) { f.sections[1].faults.start_entries = {{2, -1}}; }); },
+         Refusal::failed_and_bad},
+        {"skip 3 and count 2 in a column of height 4",
+         [] { return single_column(4, encode_spans({{3, {{1, 1}, {2, 2}}}})); }, Refusal::failed},
+        {"spans running past the height after a good one",
+         [] { return single_column(4, encode_spans({{0, {{1, 1}, {2, 2}}}, {1, {{3, 3}, {4, 4}}}})); }, Refusal::failed},
+        {"skip alone beyond the height", [] { return single_column(4, encode_spans({{5, {}}})); }, Refusal::failed},
+        {"repeated count differs from count", [] { return single_column(4, Bytes{0, 1, 9, 9, 2, 3, 0, 0}); },
+         Refusal::failed},
+        {"body size 1 byte short", [] { return with([](VxlFile& f) { f.body_size = f.layout().tailers - f.layout().body_start - 1; }); },
+         Refusal::failed_maybe_bad},
+        {"body size 1 byte long", [] { return with([](VxlFile& f) { f.body_size = f.layout().tailers - f.layout().body_start + 1; }); },
+         Refusal::failed_maybe_bad},
+        {"body size of 4 GiB", [] { return with([](VxlFile& f) { f.body_size = 0xFFFFFFFF; }); }, Refusal::failed},
+        {"two billion sections", [] { return with([](VxlFile& f) { f.section_count = 2'000'000'000; }); },
+         Refusal::failed_maybe_bad},
+        {"a 255 x 255 section whose tables are missing",
+         [] {
+             std::string bytes = with([](VxlFile& f) { f.sections.resize(1); });
+             bytes[bytes.size() - 4] = '\xff';
+             bytes[bytes.size() - 3] = '\xff';
+             return bytes;
+         },
+         Refusal::failed_maybe_bad},
+    };
+    return cases;
+}
+
+void expect_refused(const DamagedFile& c, std::istream::iostate state, const VoxelModel& model,
+                    const VoxelModel& before)
+{
+    EXPECT_TRUE(state & std::ios::failbit) << c.what;
+    if (c.refusal == Refusal::failed_and_bad) {
+        EXPECT_TRUE(state & std::ios::badbit) << c.what << ": a layout error also sets bad";
+    } else if (c.refusal == Refusal::failed) {
+        EXPECT_FALSE(state & std::ios::badbit) << c.what;
+    }
+    expect_same_model(model, before);
+}
+
+TEST(VxlReader, RefusesDamagedFilesAndKeepsTheModel)
+{
+    const VoxelModel before = previous_model();
+    for (const DamagedFile& c : damaged_files()) {
+        SCOPED_TRACE(c.what);
+        const std::string bytes = c.bytes();
+        VoxelModel from_string = before;
+        EXPECT_NO_THROW(expect_refused(c, read_from_string(bytes, from_string), from_string, before));
+        VoxelModel from_file = before;
+        EXPECT_NO_THROW(expect_refused(c, read_from_file(bytes, from_file), from_file, before));
+    }
+}
+
+TEST(VxlReader, RefusesTheFileCutAtAnyByte)
+{
+    const std::string whole = two_section_file().bytes();
+    const VoxelModel before = previous_model();
+    for (std::size_t size = 0; size < whole.size(); ++size) {
+        VoxelModel model = before;
+        const auto state = read_from_string(whole.substr(0, size), model);
+        SCOPED_TRACE("cut to " + std::to_string(size) + " of " + std::to_string(whole.size()) + " bytes");
+        ASSERT_TRUE(state & std::ios::failbit);
+        expect_same_model(model, before);
+        if (HasFailure())
+            return; // one cut is enough to show the fault
+    }
+}
+
+TEST(VxlReader, RefusesCutFilesReadFromDisk)
+{
+    const std::string whole = two_section_file().bytes();
+    const VxlLayout where = two_section_file().layout();
+    const VoxelModel before = previous_model();
+    for (std::size_t size : {std::size_t{16}, std::size_t{801}, where.body_start, where.sections[1].data + 1,
+                             where.tailers, where.end - 1}) {
+        VoxelModel model = before;
+        EXPECT_TRUE(read_from_file(whole.substr(0, size), model) & std::ios::failbit) << "cut to " << size;
+        expect_same_model(model, before);
+    }
+}
+
+} // namespace
