@@ -1,0 +1,265 @@
+#include "app/chva_doc.h"
+
+#include "app/framework/busy_cursor.h"
+#include "app/section_names.h"
+#include "app/update_hints.h"
+#include "model/safe_save.h"
+#include "model/voxel_path.h"
+#include "resources/command_ids.h"
+#include "resources/strings.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <array>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+namespace {
+
+std::string file_system_path(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+// Opens a regular file; otherwise the error number to report. Folders, pipes and devices are
+// refused before opening, since reading them fails late or never ends.
+std::optional<int> open_for_reading(const std::string& path, std::ifstream& in)
+{
+    std::error_code status_error;
+    const auto status = std::filesystem::status(path, status_error);
+    if (!status_error && std::filesystem::is_directory(status))
+        return EISDIR;
+    if (!status_error && !std::filesystem::is_regular_file(status))
+        return EACCES;
+    errno = 0;
+    in.open(path, std::ios::binary);
+    if (!in.is_open())
+        return errno;
+    return std::nullopt;
+}
+
+FileDialogRequest voxel_file_request(const QString& animation_path)
+{
+    FileDialogRequest request;
+    request.mode = FileDialogRequest::Mode::open;
+    request.title = QStringLiteral("Open");
+    request.filters = {{QString::fromLatin1(resources::voxel_filter_name), {QStringLiteral("*.vxl")}},
+                       {QString::fromLatin1(resources::all_files_filter_name), {QStringLiteral("*")}}};
+    request.default_suffix = QString::fromLatin1(resources::voxel_extension);
+    request.directory = QFileInfo(animation_path).absolutePath();
+    return request;
+}
+
+struct ColourCommand {
+    int id;
+    int colour_index;
+};
+
+// The ids run Red, Gold, Orange, ...; the colour indices Gold, Red, Orange, ...
+constexpr std::array<ColourCommand, 8> colour_commands{{
+    {ID_COLOUR_GOLD, 0},
+    {ID_COLOUR_RED, 1},
+    {ID_COLOUR_ORANGE, 2},
+    {ID_COLOUR_PINK, 3},
+    {ID_COLOUR_PURPLE, 4},
+    {ID_COLOUR_BLUE, 5},
+    {ID_COLOUR_SKY_BLUE, 6},
+    {ID_COLOUR_GREEN, 7},
+}};
+
+} // namespace
+
+CHVADoc::CHVADoc(DocumentHost& host) : Document(host)
+{
+    add_command(
+        ID_FRAME_FIRST, [this] { OnFirstFrame(); }, [this](CommandUpdate& update) { OnUpdateFirstFrame(update); });
+    add_command(
+        ID_FRAME_PREVIOUS, [this] { OnPreviousFrame(); }, [this](CommandUpdate& update) { OnUpdateStepFrame(update); });
+    add_command(
+        ID_FRAME_NEXT, [this] { OnNextFrame(); }, [this](CommandUpdate& update) { OnUpdateStepFrame(update); });
+    add_command(
+        ID_FRAME_LAST, [this] { OnLastFrame(); }, [this](CommandUpdate& update) { OnUpdateLastFrame(update); });
+    for (const ColourCommand& colour : colour_commands) {
+        add_command(
+            colour.id, [this, index = colour.colour_index] { OnHouseColour(index); },
+            [this](CommandUpdate& update) { OnUpdateNeedsSections(update); });
+    }
+    add_command(
+        ID_VIEW_ANIMATION, [this] { OnViewAnimation(); },
+        [this](CommandUpdate& update) { OnUpdateNeedsSections(update); });
+}
+
+bool CHVADoc::OnNewDocument()
+{
+    Document::OnNewDocument();
+    animation = VoxelAnimation();
+    model.sections.clear(); // the palette and its house colour stay
+    selected.clear();
+    hidden.clear();
+    current_frame = 0;
+    return true;
+}
+
+bool CHVADoc::OnOpenDocument(const QString& path)
+{
+    const std::string file = file_system_path(path);
+    std::ifstream in;
+    if (const std::optional<int> error = open_for_reading(file, in)) {
+        ReportSaveLoadException(path, *error, false, QStringLiteral("Failed to open document."));
+        return false;
+    }
+
+    // From here on a failure has already cost the old contents; the flag tells the caller so.
+    SetModifiedFlag(true);
+    int read_error = 0;
+    {
+        const BusyCursor busy;
+        errno = 0;
+        in >> animation;
+        read_error = errno;
+    }
+    if (in.fail()) {
+        ReportSaveLoadException(path, read_error, false, QStringLiteral("Failed to open document."));
+        return false;
+    }
+    in.close();
+
+    if (!read_voxel_file(path))
+        return false;
+
+    if (animation.section_count != model.sections.size()) {
+        prompts().message_box(QString::fromLatin1(resources::voxel_mismatch_message), MessageIcon::stop,
+                              MessageButtons::ok);
+        return false;
+    }
+    selected.assign(animation.section_count, 0);
+    hidden.assign(animation.section_count, 0);
+    current_frame = 0;
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CHVADoc::read_voxel_file(const QString& animation_path)
+{
+    std::string voxel_file = voxel_path_for(file_system_path(animation_path));
+    bool asked_before = false;
+    for (;;) {
+        bool read = false;
+        {
+            const BusyCursor busy;
+            std::ifstream in;
+            if (!open_for_reading(voxel_file, in)) {
+                in >> model; // a failed read leaves the model as it was
+                read = !in.fail();
+            }
+        }
+        if (read)
+            return true;
+        // A file that cannot be read counts as missing: the user picks another, so the same
+        // broken file is never tried again without being chosen.
+        if (!asked_before) {
+            asked_before = true;
+            prompts().message_box(QString::fromLatin1(resources::locate_voxel_message), MessageIcon::exclamation,
+                                  MessageButtons::ok);
+        }
+        const std::optional<QString> chosen = prompts().file_dialog(voxel_file_request(animation_path));
+        if (!chosen)
+            return false;
+        voxel_file = file_system_path(*chosen);
+    }
+}
+
+bool CHVADoc::OnSaveDocument(const QString& path)
+{
+    SaveResult result;
+    {
+        const BusyCursor busy;
+        result = save_animation_file(file_system_path(path), animation);
+    }
+    if (!result.ok()) {
+        const bool not_created = result.stage == SaveResult::Stage::create;
+        ReportSaveLoadException(path, result.error, true,
+                                not_created ? QStringLiteral("Invalid filename.")
+                                            : QStringLiteral("Failed to save document."));
+        return false;
+    }
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CHVADoc::rename_section(std::uint32_t index, const QString& text)
+{
+    const std::optional<std::string> name = section_name_bytes(text);
+    if (!name)
+        return false;
+    animation.section_name(index) = *name;
+    SetModifiedFlag(true);
+    return true;
+}
+
+void CHVADoc::OnFirstFrame()
+{
+    if (current_frame != 0) {
+        current_frame = 0;
+        UpdateAllViews(nullptr, HINT_FRAME);
+    }
+}
+
+void CHVADoc::OnPreviousFrame()
+{
+    const std::int32_t previous = current_frame - 1;
+    current_frame = previous < 0 ? static_cast<std::int32_t>(animation.frame_count + static_cast<std::uint32_t>(previous))
+                                 : previous;
+    UpdateAllViews(nullptr, HINT_FRAME);
+}
+
+void CHVADoc::OnNextFrame()
+{
+    const std::uint32_t frames = animation.frame_count;
+    current_frame = frames != 0 ? static_cast<std::int32_t>((static_cast<std::uint32_t>(current_frame) + 1) % frames) : 0;
+    UpdateAllViews(nullptr, HINT_FRAME);
+}
+
+void CHVADoc::OnLastFrame()
+{
+    const std::uint32_t frames = animation.frame_count;
+    if (frames != 0 && static_cast<std::uint32_t>(current_frame) != frames - 1) {
+        current_frame = static_cast<std::int32_t>(frames - 1);
+        UpdateAllViews(nullptr, HINT_FRAME);
+    }
+}
+
+void CHVADoc::OnHouseColour(int colour_index)
+{
+    model.set_house_colour(colour_index);
+    UpdateAllViews(nullptr, HINT_HOUSE_COLOUR);
+}
+
+void CHVADoc::OnViewAnimation()
+{
+    if (show_animation_browser_)
+        show_animation_browser_(*this);
+}
+
+void CHVADoc::OnUpdateFirstFrame(CommandUpdate& update) const
+{
+    update.enable(current_frame > 0);
+}
+
+void CHVADoc::OnUpdateStepFrame(CommandUpdate& update) const
+{
+    update.enable(animation.frame_count > 1);
+}
+
+void CHVADoc::OnUpdateLastFrame(CommandUpdate& update) const
+{
+    update.enable(animation.frame_count != 0 && static_cast<std::uint32_t>(current_frame) < animation.frame_count - 1);
+}
+
+void CHVADoc::OnUpdateNeedsSections(CommandUpdate& update) const
+{
+    update.enable(animation.section_count != 0);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/framework/document.h"
+#include "model/voxel_animation.h"
+#include "model/voxel_model.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// The program's document: one HVA animation with the VXL model it moves, and the viewing
+// state that every pane shares. Panes read and write the members directly and announce
+// their changes with UpdateAllViews and a hint of app/update_hints.h.
+class CHVADoc : public Document {
+public:
+    explicit CHVADoc(DocumentHost& host);
+
+    VoxelModel model;
+    VoxelAnimation animation;
+    std::vector<std::uint8_t> selected; // one per section; non-zero: drawn highlighted
+    std::vector<std::uint8_t> hidden;   // one per section; non-zero: not drawn
+    std::int32_t current_frame = 0;
+
+    bool OnNewDocument() override;
+    // Reads the HVA at `path` and its VXL file, found beside it or asked for.
+    bool OnOpenDocument(const QString& path) override;
+    // Writes the animation to `path`; the old file stays whole if that fails.
+    bool OnSaveDocument(const QString& path) override;
+
+    // Renames section `index` of the animation as the section list does. A name that cannot be
+    // stored is refused without a word and changes nothing; an accepted one marks the document modified.
+    bool rename_section(std::uint32_t index, const QString& text);
+
+    // How the animation browser is shown; set by the window layer. Without it the command shows nothing.
+    void set_animation_browser(std::function<void(CHVADoc&)> show) { show_animation_browser_ = std::move(show); }
+
+    void OnFirstFrame();
+    void OnPreviousFrame();
+    void OnNextFrame();
+    void OnLastFrame();
+    void OnHouseColour(int colour_index);
+    void OnViewAnimation();
+
+    void OnUpdateFirstFrame(CommandUpdate& update) const;
+    void OnUpdateStepFrame(CommandUpdate& update) const;
+    void OnUpdateLastFrame(CommandUpdate& update) const;
+    void OnUpdateNeedsSections(CommandUpdate& update) const;
+
+private:
+    // Reads the model from the voxel file beside `animation_path` or, failing that, from files
+    // the user chooses. False when the user gave up.
+    bool read_voxel_file(const QString& animation_path);
+
+    std::function<void(CHVADoc&)> show_animation_browser_;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+// Shows the busy cursor over the whole program for its lifetime. Does nothing in a program
+// without a graphical interface (the command line, most tests).
+class BusyCursor {
+public:
+    BusyCursor();
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+    ~BusyCursor();
+
+private:
+    bool shown_ = false;
+};

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+// Whether a command can be given now, and whether its menu item or button shows checked.
+struct CommandState {
+    bool enabled = false;
+    bool checked = false;
+
+    friend bool operator==(const CommandState&, const CommandState&) = default;
+};
+
+// Handed to an update handler, which decides the state of one command.
+class CommandUpdate {
+public:
+    void enable(bool on = true) { state_.enabled = on; }
+    void set_check(bool on = true) { state_.checked = on; }
+    const CommandState& state() const { return state_; }
+
+private:
+    CommandState state_{true, false}; // a handled command is enabled unless its update handler says otherwise
+};
+
+// Something on the command route: a view, the document, the main frame or the application.
+// It knows a set of command ids, each with a handler and optionally an update handler.
+class CommandTarget {
+public:
+    using Handler = std::function<void()>;
+    using UpdateHandler = std::function<void(CommandUpdate&)>;
+
+    CommandTarget() = default;
+    CommandTarget(const CommandTarget&) = delete; // the handlers are bound to this object
+    CommandTarget& operator=(const CommandTarget&) = delete;
+    virtual ~CommandTarget() = default;
+
+    // Whether this target handles `id`; the route stops at the first that does.
+    virtual bool handles_command(int id) const;
+    // Runs the handler of `id`.
+    virtual void run_command(int id);
+    // The state of `id` as its update handler decides it; enabled and unchecked without one.
+    virtual CommandState command_state(int id) const;
+
+protected:
+    void add_command(int id, Handler handler, UpdateHandler update = {});
+
+private:
+    struct Entry {
+        Handler handler;
+        UpdateHandler update;
+    };
+    std::unordered_map<int, Entry> commands_;
+};
+
+// The targets a command passes in order; the first that knows an id handles it and decides
+// its state, and an id that nobody knows is disabled.
+class CommandRoute {
+public:
+    explicit CommandRoute(std::vector<CommandTarget*> targets); // null entries are left out
+
+    CommandState state(int id) const;
+    // Runs the command when it is enabled; false when it is disabled or nobody handles it.
+    bool execute(int id) const;
+
+private:
+    CommandTarget* handler_of(int id) const;
+
+    std::vector<CommandTarget*> targets_;
+};

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "app/framework/command_target.h"
+#include "app/framework/prompts.h"
+
+#include <QString>
+
+#include <vector>
+
+class View;
+
+// The kind of file a document is saved as: the name of its filter in the file dialogs and its
+// extension without the dot.
+struct DocumentFileType {
+    QString filter_name;
+    QString extension;
+
+    // The open and save dialogs' type list: this type, then all files.
+    QList<FileFilter> filters() const;
+};
+
+// What a document needs of the program around it.
+class DocumentHost {
+public:
+    virtual Prompts& prompts() = 0;
+    virtual const DocumentFileType& file_type() const = 0;
+    virtual void add_to_recent_file_list(const QString& path) = 0;
+
+protected:
+    ~DocumentHost() = default;
+};
+
+// The data of the program, its file and the panes that show it. Handles Save and Save As,
+// and offers to save before the data is replaced.
+class Document : public CommandTarget {
+public:
+    static constexpr int initial_update_hint = 0;
+    static QString default_title() { return QStringLiteral("Untitled"); }
+
+    explicit Document(DocumentHost& host);
+    ~Document() override; // the views stay, detached
+
+    const QString& path_name() const { return path_name_; }
+    // Makes `path` absolute, takes its file name as title and, when asked, lists it among the recent files.
+    void set_path_name(const QString& path, bool add_to_recent = true);
+    const QString& title() const { return title_; }
+    void set_title(const QString& title) { title_ = title; }
+
+    virtual bool IsModified() const { return modified_; }
+    virtual void SetModifiedFlag(bool modified = true) { modified_ = modified; }
+
+    void add_view(View& view);
+    void remove_view(View& view);
+    const std::vector<View*>& views() const { return views_; }
+    bool has_view(const View* view) const;
+
+    // Tells every view but `sender` about a change.
+    void UpdateAllViews(View* sender, int hint = 0, const void* object = nullptr);
+    // OnInitialUpdate on every view.
+    void send_initial_update();
+
+    // The framework's part of New: no path, not modified. Overrides call it first.
+    virtual bool OnNewDocument();
+    virtual bool OnOpenDocument(const QString& path) = 0;
+    virtual bool OnSaveDocument(const QString& path) = 0;
+    // The program is ending: the views are let go.
+    virtual void OnCloseDocument();
+    // Reports a failed load or save of `path` by the error number of the failing call.
+    // `default_text` stands only where no text can be formed (a document without a path).
+    virtual void ReportSaveLoadException(const QString& path, int error_number, bool saving,
+                                         const QString& default_text);
+
+    // Before the data is replaced: asks "Save changes to ...?" when modified. False when the
+    // user cancelled or the save failed, so the caller abandons what it was doing.
+    bool save_modified();
+    // Save: to the document's path, or as Save As when there is none or its file is gone or read-only.
+    bool do_file_save();
+    // Saves to `path`, or asks for one with the Save As dialog when it is empty. With
+    // `replace` the saved path becomes the document's path.
+    bool do_save(const QString& path, bool replace = true);
+    // The name the Save As dialog proposes.
+    QString proposed_save_name() const;
+    FileDialogRequest save_as_request() const;
+
+    void OnFileSave();
+    void OnFileSaveAs();
+
+protected:
+    DocumentHost& host() const { return host_; }
+    Prompts& prompts() const { return host_.prompts(); }
+
+private:
+    DocumentHost& host_;
+    QString path_name_;
+    QString title_ = default_title();
+    bool modified_ = false;
+    std::vector<View*> views_;
+};
+
+// A path made absolute and clean, as documents keep it.
+QString absolute_document_path(const QString& path);

@@ -1,0 +1,14 @@
+#include "app/framework/view.h"
+
+#include "app/framework/document.h"
+
+View::~View()
+{
+    if (document_ != nullptr)
+        document_->remove_view(*this);
+}
+
+void View::OnInitialUpdate()
+{
+    OnUpdate(nullptr, Document::initial_update_hint, nullptr);
+}

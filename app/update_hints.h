@@ -1,0 +1,8 @@
+#pragma once
+
+// What changed, passed to every pane with UpdateAllViews. Bits, except HINT_ALL.
+inline constexpr int HINT_ALL = 0;          // a document was created or opened: rebuild everything
+inline constexpr int HINT_FRAME = 1;        // CHVADoc::current_frame
+inline constexpr int HINT_HOUSE_COLOUR = 2; // the palette's house-colour range
+inline constexpr int HINT_SELECTION = 4;    // CHVADoc::selected
+inline constexpr int HINT_VISIBILITY = 8;   // CHVADoc::hidden

@@ -1,0 +1,25 @@
+#include "model/section_name_rule.h"
+
+#include "model/voxel_animation.h"
+
+SectionNameProblem check_section_name(std::string_view name)
+{
+    if (name.size() > VoxelAnimation::max_name_length)
+        return SectionNameProblem::too_long;
+    if (name.find('\0') != std::string_view::npos)
+        return SectionNameProblem::contains_nul;
+    return SectionNameProblem::none;
+}
+
+std::string_view describe(SectionNameProblem problem)
+{
+    switch (problem) {
+    case SectionNameProblem::none:
+        return {};
+    case SectionNameProblem::too_long:
+        return "is longer than 16 bytes, the most a section name holds";
+    case SectionNameProblem::contains_nul:
+        return "contains a NUL byte, which would end it early";
+    }
+    return {};
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string_view>
+
+// What keeps a new section name out of its 16-byte field in the HVA file.
+enum class SectionNameProblem {
+    none,
+    too_long,     // more bytes than the field holds
+    contains_nul, // a NUL would end the name early when the file is read back
+};
+
+// Checks the bytes of a proposed section name.
+SectionNameProblem check_section_name(std::string_view name);
+
+// Why a name is refused, as the end of a sentence ("the name ..."); empty for none.
+std::string_view describe(SectionNameProblem problem);

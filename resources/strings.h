@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string_view>
+
+// The program's own texts outside the command prompts.
+namespace resources {
+
+// The short name: caption of every message box and the settings' application key.
+inline constexpr std::string_view app_name = "ZelEdit";
+// The settings' company key.
+inline constexpr std::string_view company_name = "Brannoc";
+// The main window's title, shown after the document's title and a dash.
+inline constexpr std::string_view window_title = "Zel Editor";
+
+// Message 57346: the voxel file of an animation is not beside it.
+inline constexpr std::string_view locate_voxel_message =
+    "Please locate the voxel file for this animation. HVA voxel animations must be accompanied by their "
+    "corresponding voxel file. To avoid seeing this message in the future, always make sure that the voxel file "
+    "is placed in the same directory as its animation.";
+
+// Message 57347: the animation and the voxel file have different numbers of sections.
+inline constexpr std::string_view voxel_mismatch_message =
+    "The voxel animation belongs to a different voxel than the one opened. Please ensure that the correct voxel "
+    "file is placed in the same directory as the HVA.";
+
+// The open and save dialogs' filters for animations.
+inline constexpr std::string_view animation_filter_name = "Voxel Animation Files (*.hva)";
+inline constexpr std::string_view animation_extension = "hva";
+// The filter of the dialog that asks for a voxel file.
+inline constexpr std::string_view voxel_filter_name = "Voxel Files (*.vxl)";
+inline constexpr std::string_view voxel_extension = "vxl";
+inline constexpr std::string_view all_files_filter_name = "All Files (*.*)";
+
+} // namespace resources

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "app/chva_doc.h"
+#include "app/framework/application.h"
+#include "app/framework/scripted_prompts.h"
+#include "app/framework/view.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app_test {
+
+// Points the settings store at a fresh temporary folder for its lifetime, so that no test
+// reads or writes the user's own settings.
+class TemporarySettings {
+public:
+    TemporarySettings();
+    ~TemporarySettings();
+    QString folder() const { return folder_.path(); }
+    // The file QSettings("Brannoc", "ZelEdit") writes.
+    QString settings_file() const { return folder_.path() + QStringLiteral("/Brannoc/ZelEdit.conf"); }
+
+private:
+    QTemporaryDir folder_;
+};
+
+std::string read_bytes(const QString& path);
+void write_bytes(const QString& path, const std::string& bytes);
+
+// An HVA of `frames` frames of `sections` sections named s0, s1, ..., each transform distinct.
+std::string hva_bytes(int sections, int frames, const std::string& name = "TEST");
+// A VXL of `sections` one-voxel sections.
+std::string vxl_bytes(int sections);
+
+// A pane that remembers every update it was sent.
+class RecordingView : public View {
+public:
+    struct Update {
+        View* sender;
+        int hint;
+    };
+    std::vector<Update> updates;
+    int initial_updates = 0;
+
+    void OnInitialUpdate() override
+    {
+        ++initial_updates;
+        View::OnInitialUpdate();
+    }
+    void OnUpdate(View* sender, int hint, const void*) override { updates.push_back({sender, hint}); }
+    std::vector<int> hints() const;
+};
+
+DocumentFileType animation_file_type();
+
+// A main window that only counts what the application asks of it.
+class FakeFrame : public Frame {
+public:
+    explicit FakeFrame(Application& app) : app_(app) {}
+    void ActivateFrame() override { ++activations; }
+    void close_frame() override { closed = app_.save_all_modified(); }
+
+    int activations = 0;
+    std::optional<bool> closed; // set when asked to close: whether it did
+
+private:
+    Application& app_;
+};
+
+// Files beginning with this in a folder are left-over temporary files of a save.
+QStringList leftover_temporary_files(const QString& folder);
+
+// The application with its one CHVADoc, scripted prompts and a temporary folder for files.
+class Program {
+public:
+    Program();
+
+    ScriptedPrompts prompts;
+    Application app{prompts, animation_file_type(), [](DocumentHost& host) { return std::make_unique<CHVADoc>(host); }};
+
+    CHVADoc& doc() { return static_cast<CHVADoc&>(app.document()); }
+    QString path(const QString& name) const { return files_.path() + u'/' + name; }
+    // Writes name.hva and name.vxl with the given counts; returns the .hva's path.
+    QString write_pair(const QString& name, int animation_sections, int model_sections, int frames = 1);
+
+private:
+    QTemporaryDir files_;
+};
+
+} // namespace app_test

@@ -1,0 +1,180 @@
+// The document's commands as the main window gives them: through the command route.
+#include "app/update_hints.h"
+#include "resources/command_ids.h"
+#include "tests/app/app_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using app_test::Program;
+using app_test::RecordingView;
+using app_test::TemporarySettings;
+
+const int frame_commands[] = {ID_FRAME_FIRST, ID_FRAME_PREVIOUS, ID_FRAME_NEXT, ID_FRAME_LAST};
+const int section_commands[] = {ID_COLOUR_GOLD,   ID_COLOUR_RED,  ID_COLOUR_ORANGE,   ID_COLOUR_PINK,   ID_COLOUR_PURPLE,
+                                ID_COLOUR_BLUE,   ID_COLOUR_SKY_BLUE, ID_COLOUR_GREEN, ID_VIEW_ANIMATION};
+
+class DocumentCommands : public ::testing::Test {
+protected:
+    void SetUp() override { doc().add_view(view); }
+    void TearDown() override { EXPECT_TRUE(program.prompts.shown().empty()) << "no command asks anything"; }
+
+    CHVADoc& doc() { return program.doc(); }
+    Application& app() { return program.app; }
+
+    void open(int sections, int frames)
+    {
+        const QString name = QStringLiteral("unit%1").arg(++files_written_);
+        ASSERT_EQ(app().open_document_file(program.write_pair(name, sections, sections, frames)),
+                  Application::OpenResult::opened);
+        view.updates.clear();
+    }
+    bool enabled(int id) { return app().command_state(id).enabled; }
+
+    TemporarySettings settings;
+    Program program;
+    RecordingView view;
+    int files_written_ = 0;
+};
+
+TEST_F(DocumentCommands, FramesStepAndWrapThroughTenFrames)
+{
+    open(2, 10);
+    const struct {
+        int command;
+        int from;
+        int to;
+    } cases[] = {
+        {ID_FRAME_PREVIOUS, 0, 9}, {ID_FRAME_NEXT, 9, 0}, {ID_FRAME_NEXT, 3, 4},
+        {ID_FRAME_PREVIOUS, 5, 4}, {ID_FRAME_FIRST, 7, 0}, {ID_FRAME_LAST, 2, 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "command " << c.command << " from frame " << c.from);
+        doc().current_frame = c.from;
+        view.updates.clear();
+        EXPECT_TRUE(app().execute_command(c.command));
+        EXPECT_EQ(doc().current_frame, c.to);
+        EXPECT_EQ(view.hints(), std::vector<int>{HINT_FRAME});
+    }
+    EXPECT_FALSE(doc().IsModified());
+}
+
+TEST_F(DocumentCommands, FirstAndLastAreOnlyEnabledAwayFromTheirFrame)
+{
+    open(2, 10);
+    doc().current_frame = 0;
+    EXPECT_FALSE(enabled(ID_FRAME_FIRST));
+    EXPECT_TRUE(enabled(ID_FRAME_LAST));
+    EXPECT_FALSE(app().execute_command(ID_FRAME_FIRST));
+    doc().current_frame = 9;
+    EXPECT_TRUE(enabled(ID_FRAME_FIRST));
+    EXPECT_FALSE(enabled(ID_FRAME_LAST));
+    EXPECT_TRUE(enabled(ID_FRAME_PREVIOUS));
+    EXPECT_TRUE(enabled(ID_FRAME_NEXT));
+
+    // Called directly on their own frame they change nothing and say nothing.
+    doc().OnLastFrame();
+    doc().current_frame = 0;
+    doc().OnFirstFrame();
+    EXPECT_TRUE(view.updates.empty());
+}
+
+TEST_F(DocumentCommands, WhatIsEnabledFollowsTheFramesAndSectionsOfTheDocument)
+{
+    const struct {
+        const char* what;
+        int sections; // -1: the empty document after New
+        int frames;
+        bool frame_commands_enabled;
+        bool section_commands_enabled;
+    } cases[] = {
+        {"empty document", -1, 0, false, false},
+        {"one frame", 2, 1, false, true},
+        {"sections without frames", 2, 0, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.sections < 0)
+            ASSERT_TRUE(app().new_document());
+        else
+            open(c.sections, c.frames);
+        for (int id : frame_commands) {
+            EXPECT_EQ(app().command_state(id), (CommandState{c.frame_commands_enabled, false})) << id;
+            EXPECT_FALSE(app().execute_command(id)) << id;
+        }
+        for (int id : section_commands)
+            EXPECT_EQ(app().command_state(id), (CommandState{c.section_commands_enabled, false})) << id;
+        EXPECT_EQ(doc().current_frame, 0);
+    }
+}
+
+TEST_F(DocumentCommands, EachColourCommandSetsItsHouseColourWithoutMarkingTheDocument)
+{
+    open(1, 1);
+    const struct {
+        int id;
+        int colour_index;
+    } cases[] = {
+        {ID_COLOUR_GOLD, 0}, {ID_COLOUR_RED, 1},    {ID_COLOUR_ORANGE, 2},   {ID_COLOUR_PINK, 3},
+        {ID_COLOUR_PURPLE, 4}, {ID_COLOUR_BLUE, 5}, {ID_COLOUR_SKY_BLUE, 6}, {ID_COLOUR_GREEN, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        VoxelModel expected = doc().model;
+        expected.set_house_colour(c.colour_index);
+        view.updates.clear();
+        EXPECT_TRUE(app().execute_command(c.id));
+        EXPECT_EQ(doc().model.palette, expected.palette);
+        EXPECT_EQ(doc().model.highlight_palette, expected.highlight_palette);
+        EXPECT_TRUE(app().execute_command(c.id)); // the same colour again still tells the panes
+        EXPECT_EQ(view.hints(), (std::vector<int>{HINT_HOUSE_COLOUR, HINT_HOUSE_COLOUR}));
+    }
+    EXPECT_FALSE(doc().IsModified());
+}
+
+TEST_F(DocumentCommands, TheAnimationBrowserSeesTheDocumentAndChangesNothing)
+{
+    open(2, 5);
+    doc().current_frame = 3;
+    EXPECT_TRUE(app().execute_command(ID_VIEW_ANIMATION)) << "without a browser the command shows nothing";
+
+    CHVADoc* shown_for = nullptr;
+    doc().set_animation_browser([&shown_for](CHVADoc& document) { shown_for = &document; });
+    EXPECT_TRUE(app().execute_command(ID_VIEW_ANIMATION));
+    EXPECT_EQ(shown_for, &doc());
+    EXPECT_EQ(doc().current_frame, 3);
+    EXPECT_TRUE(view.updates.empty());
+    EXPECT_FALSE(doc().IsModified());
+}
+
+// A pane that takes ID_FRAME_NEXT itself.
+class FrameTakingView : public RecordingView {
+public:
+    FrameTakingView()
+    {
+        add_command(ID_FRAME_NEXT, [this] { ++taken; });
+    }
+    int taken = 0;
+};
+
+TEST_F(DocumentCommands, TheActiveViewComesFirstOnTheRoute)
+{
+    open(2, 10);
+    FrameTakingView active;
+    doc().add_view(active);
+    app().set_active_view(&active);
+
+    EXPECT_TRUE(app().execute_command(ID_FRAME_NEXT));
+    EXPECT_EQ(active.taken, 1);
+    EXPECT_EQ(doc().current_frame, 0);
+    EXPECT_TRUE(app().execute_command(ID_FRAME_LAST)) << "what the view does not take goes on to the document";
+    EXPECT_EQ(doc().current_frame, 9);
+
+    doc().remove_view(active);
+    EXPECT_TRUE(app().execute_command(ID_FRAME_NEXT));
+    EXPECT_EQ(active.taken, 1) << "a view that left the document takes no commands";
+    EXPECT_EQ(doc().current_frame, 0);
+}
+
+} // namespace

@@ -1,0 +1,393 @@
+// Opening and saving through the application and CHVADoc, with every question answered by a script.
+#include "app/update_hints.h"
+#include "resources/command_ids.h"
+#include "tests/app/app_test_support.h"
+#include "tests/support/hva_builder.h"
+#include "tests/support/real_data.h"
+#include "tests/support/vxl_writer.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <sys/resource.h>
+
+namespace {
+
+using app_test::Program;
+using app_test::read_bytes;
+using app_test::RecordingView;
+using app_test::TemporarySettings;
+using app_test::write_bytes;
+using Shown = ScriptedPrompts::Shown;
+
+const QString locate_voxel_text = QStringLiteral(
+    "Please locate the voxel file for this animation. HVA voxel animations must be accompanied by their "
+    "corresponding voxel file. To avoid seeing this message in the future, always make sure that the voxel file "
+    "is placed in the same directory as its animation.");
+const QString mismatch_text = QStringLiteral(
+    "The voxel animation belongs to a different voxel than the one opened. Please ensure that the correct voxel "
+    "file is placed in the same directory as the HVA.");
+
+class DocumentFiles : public ::testing::Test {
+protected:
+    void SetUp() override { doc().add_view(view); }
+    void TearDown() override
+    {
+        EXPECT_FALSE(program.prompts.unscripted()) << "a question came that the test did not expect";
+        EXPECT_EQ(program.prompts.unused_answers(), 0u) << "an expected question never came";
+    }
+
+    CHVADoc& doc() { return program.doc(); }
+    Application& app() { return program.app; }
+    ScriptedPrompts& prompts() { return program.prompts; }
+
+    void expect_empty_untitled()
+    {
+        EXPECT_EQ(doc().title(), QStringLiteral("Untitled"));
+        EXPECT_TRUE(doc().path_name().isEmpty());
+        EXPECT_FALSE(doc().IsModified());
+        EXPECT_EQ(doc().animation.section_count, 0u);
+        EXPECT_EQ(doc().animation.name, "C:\\QZ\\ZELEDITOR");
+        EXPECT_TRUE(doc().model.sections.empty());
+        EXPECT_TRUE(doc().selected.empty());
+        EXPECT_TRUE(doc().hidden.empty());
+        EXPECT_EQ(doc().current_frame, 0);
+    }
+
+    TemporarySettings settings;
+    Program program;
+    RecordingView view;
+};
+
+TEST_F(DocumentFiles, APairSideBySideOpensWithoutAQuestion)
+{
+    const QString hva = program.write_pair(QStringLiteral("tank"), 3, 3, 4);
+    doc().current_frame = 2;
+
+    ASSERT_EQ(app().open_document_file(hva), Application::OpenResult::opened);
+
+    EXPECT_TRUE(prompts().shown().empty());
+    EXPECT_EQ(doc().animation.section_count, 3u);
+    EXPECT_EQ(doc().animation.frame_count, 4u);
+    EXPECT_EQ(doc().model.sections.size(), 3u);
+    EXPECT_EQ(doc().model.palette, test_support::ramp_palette(7));
+    EXPECT_EQ(doc().selected, (std::vector<std::uint8_t>{0, 0, 0}));
+    EXPECT_EQ(doc().hidden, (std::vector<std::uint8_t>{0, 0, 0}));
+    EXPECT_EQ(doc().current_frame, 0);
+    EXPECT_FALSE(doc().IsModified());
+    EXPECT_EQ(doc().path_name(), hva);
+    EXPECT_EQ(doc().title(), QStringLiteral("tank.hva"));
+    EXPECT_EQ(view.initial_updates, 1);
+    EXPECT_EQ(view.hints(), std::vector<int>{HINT_ALL});
+    EXPECT_EQ(app().recent_files().entries(), QStringList{hva});
+}
+
+TEST_F(DocumentFiles, AMissingVoxelFileIsAskedForOnceThenTheDialogReturnsUntilOneReads)
+{
+    const QString hva = program.path(QStringLiteral("tank.hva"));
+    write_bytes(hva, app_test::hva_bytes(2, 1));
+    write_bytes(program.path(QStringLiteral("broken.vxl")), "Voxel Animation but not really");
+    write_bytes(program.path(QStringLiteral("found.vxl")), app_test::vxl_bytes(2));
+    prompts().choose_file(program.path(QStringLiteral("missing.vxl")));
+    prompts().choose_file(program.path(QStringLiteral("broken.vxl")));
+    prompts().choose_file(program.path(QStringLiteral("found.vxl")));
+
+    ASSERT_EQ(app().open_document_file(hva), Application::OpenResult::opened);
+
+    const std::vector<Shown>& shown = prompts().shown();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0].kind, Shown::Kind::message);
+    EXPECT_EQ(shown[0].text, locate_voxel_text);
+    EXPECT_EQ(shown[0].icon, MessageIcon::exclamation);
+    EXPECT_EQ(shown[0].buttons, MessageButtons::ok);
+    for (std::size_t i = 1; i < shown.size(); ++i)
+        EXPECT_EQ(shown[i].kind, Shown::Kind::file_dialog) << i;
+    const FileDialogRequest& request = shown[1].request;
+    EXPECT_EQ(request.mode, FileDialogRequest::Mode::open);
+    EXPECT_EQ(request.default_suffix, QStringLiteral("vxl"));
+    EXPECT_TRUE(request.initial_name.isEmpty());
+    EXPECT_EQ(request.filters, (QList<FileFilter>{{QStringLiteral("Voxel Files (*.vxl)"), {"*.vxl"}},
+                                                  {QStringLiteral("All Files (*.*)"), {"*"}}}));
+    EXPECT_EQ(doc().model.sections.size(), 2u);
+    EXPECT_EQ(doc().path_name(), hva) << "the document's path is the animation's, whatever voxel file was chosen";
+    EXPECT_FALSE(doc().IsModified());
+}
+
+TEST_F(DocumentFiles, AFailedPairingLeavesAnEmptyUntitledDocumentAndEmptiesThePanes)
+{
+    struct Case {
+        const char* what;
+        std::optional<std::string> voxel_bytes; // beside the animation; none: missing
+        bool cancel_dialog;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"voxel file missing, dialog cancelled", std::nullopt, true, {locate_voxel_text}},
+        {"voxel file unreadable, dialog cancelled", std::string("not a voxel file"), true, {locate_voxel_text}},
+        {"section counts differ", app_test::vxl_bytes(3), false, {mismatch_text}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(app().open_document_file(program.write_pair(QStringLiteral("loaded"), 2, 2)),
+                  Application::OpenResult::opened);
+        const QString hva = program.path(QStringLiteral("other.hva"));
+        write_bytes(hva, app_test::hva_bytes(2, 1));
+        QFile::remove(program.path(QStringLiteral("other.vxl")));
+        if (c.voxel_bytes)
+            write_bytes(program.path(QStringLiteral("other.vxl")), *c.voxel_bytes);
+        if (c.cancel_dialog)
+            prompts().cancel_file_dialog();
+        prompts().clear_shown();
+        view.updates.clear();
+
+        EXPECT_EQ(app().open_document_file(hva), Application::OpenResult::failed);
+
+        EXPECT_EQ(prompts().message_texts(), c.messages);
+        EXPECT_EQ(prompts().file_dialog_count(), c.cancel_dialog ? 1 : 0);
+        if (!c.cancel_dialog) {
+            EXPECT_EQ(prompts().shown().back().icon, MessageIcon::stop);
+        }
+        expect_empty_untitled();
+        EXPECT_EQ(view.hints(), std::vector<int>{HINT_ALL}) << "the panes must show the emptied document";
+        EXPECT_FALSE(app().recent_files().entries().contains(hva));
+    }
+}
+
+TEST_F(DocumentFiles, AnAnimationThatCannotBeOpenedLeavesThePreviousDocumentAsItWas)
+{
+    const QString loaded = program.write_pair(QStringLiteral("loaded"), 2, 2);
+    ASSERT_EQ(app().open_document_file(loaded), Application::OpenResult::opened);
+    ASSERT_TRUE(doc().rename_section(0, QStringLiteral("edited")));
+    ASSERT_TRUE(QDir(program.path({})).mkdir(QStringLiteral("folder.hva")));
+    const struct {
+        QString path;
+        QString report;
+    } cases[] = {
+        {program.path(QStringLiteral("gone.hva")), program.path(QStringLiteral("gone.hva")) + " was not found."},
+        {program.path(QStringLiteral("folder.hva")),
+         "Access to " + program.path(QStringLiteral("folder.hva")) + " was denied."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        prompts().clear_shown();
+        view.updates.clear();
+        prompts().answer(MessageAnswer::no);
+
+        EXPECT_EQ(app().open_document_file(c.path), Application::OpenResult::failed);
+
+        EXPECT_EQ(prompts().message_texts(), (QStringList{QStringLiteral("Save changes to loaded.hva?"), c.report}));
+        EXPECT_EQ(prompts().shown().back().icon, MessageIcon::exclamation);
+        EXPECT_EQ(doc().path_name(), loaded);
+        EXPECT_EQ(doc().title(), QStringLiteral("loaded.hva"));
+        EXPECT_TRUE(doc().IsModified());
+        EXPECT_EQ(doc().animation.section_name(0), "edited");
+        EXPECT_EQ(doc().model.sections.size(), 2u);
+        EXPECT_TRUE(view.updates.empty());
+    }
+}
+
+TEST_F(DocumentFiles, AnAnimationCutShortIsAnUnknownErrorAndCostsTheOldContents)
+{
+    ASSERT_EQ(app().open_document_file(program.write_pair(QStringLiteral("loaded"), 2, 2)),
+              Application::OpenResult::opened);
+    const std::string whole = app_test::hva_bytes(2, 3);
+    const QString cut = program.path(QStringLiteral("cut.hva"));
+    write_bytes(cut, whole.substr(0, whole.size() - 10));
+
+    EXPECT_EQ(app().open_document_file(cut), Application::OpenResult::failed);
+
+    EXPECT_EQ(prompts().message_texts(), QStringList{"An unknown error occurred while accessing " + cut + "."});
+    expect_empty_untitled();
+}
+
+TEST_F(DocumentFiles, OpeningTheOpenFileAgainReadsNothing)
+{
+    app_test::FakeFrame frame(app());
+    app().set_frame(&frame);
+    const QString hva = program.write_pair(QStringLiteral("tank"), 2, 2);
+    ASSERT_EQ(app().open_document_file(hva), Application::OpenResult::opened);
+    ASSERT_TRUE(doc().rename_section(1, QStringLiteral("kept")));
+    write_bytes(hva, app_test::hva_bytes(5, 1)); // what a second read would find
+    view.updates.clear();
+
+    const QString same = program.path(QStringLiteral("./sub/../tank.hva"));
+    EXPECT_EQ(app().open_document_file(same), Application::OpenResult::already_open);
+
+    EXPECT_TRUE(prompts().shown().empty());
+    EXPECT_EQ(frame.activations, 1);
+    EXPECT_TRUE(doc().IsModified());
+    EXPECT_EQ(doc().animation.section_count, 2u);
+    EXPECT_EQ(doc().animation.section_name(1), "kept");
+    EXPECT_TRUE(view.updates.empty());
+    app().set_frame(nullptr);
+}
+
+TEST_F(DocumentFiles, SavingANewDocumentAsksForANameAndWritesThe24ByteFile)
+{
+    ASSERT_TRUE(app().new_document());
+    const QString target = program.path(QStringLiteral("new.hva"));
+    prompts().choose_file(target);
+
+    EXPECT_TRUE(app().execute_command(ID_FILE_SAVE));
+
+    ASSERT_EQ(prompts().file_dialog_count(), 1);
+    const FileDialogRequest& request = prompts().shown().front().request;
+    EXPECT_EQ(request.mode, FileDialogRequest::Mode::save);
+    EXPECT_EQ(request.title, QStringLiteral("Save As"));
+    EXPECT_EQ(request.initial_name, QStringLiteral("Untitled.hva"));
+    EXPECT_EQ(request.default_suffix, QStringLiteral("hva"));
+    EXPECT_EQ(read_bytes(target), std::string("C:\\QZ\\ZELEDITOR\0\0\0\0\0\0\0\0\0\0", 24));
+    EXPECT_EQ(doc().path_name(), target);
+    EXPECT_EQ(doc().title(), QStringLiteral("new.hva"));
+    EXPECT_EQ(app().recent_files().entries(), QStringList{target});
+    EXPECT_TRUE(app_test::leftover_temporary_files(program.path({})).isEmpty());
+}
+
+TEST_F(DocumentFiles, ARenamedSectionIsSavedAndTheVoxelFileIsNeverWritten)
+{
+    const QString hva = program.write_pair(QStringLiteral("tank"), 3, 3, 2);
+    const QString vxl = program.path(QStringLiteral("tank.vxl"));
+    const std::string vxl_before = read_bytes(vxl);
+    ASSERT_EQ(app().open_document_file(hva), Application::OpenResult::opened);
+
+    ASSERT_TRUE(doc().rename_section(1, QStringLiteral("Gr\u00fc\u00dfe turret")));
+    EXPECT_TRUE(doc().IsModified());
+    EXPECT_TRUE(app().execute_command(ID_FILE_SAVE));
+
+    EXPECT_TRUE(prompts().shown().empty()) << "a file that exists is saved without asking";
+    EXPECT_FALSE(doc().IsModified());
+    VoxelAnimation expected;
+    std::istringstream original(app_test::hva_bytes(3, 2), std::ios::binary);
+    ASSERT_TRUE(original >> expected);
+    expected.section_name(1) = "Gr\xfc\xdf" "e turret";
+    std::ostringstream expected_bytes(std::ios::binary);
+    expected_bytes << expected;
+    EXPECT_EQ(read_bytes(hva), expected_bytes.str());
+    EXPECT_EQ(read_bytes(vxl), vxl_before);
+}
+
+TEST_F(DocumentFiles, SectionNamesMustFitSixteenLatin1CharactersWithoutNul)
+{
+    ASSERT_EQ(app().open_document_file(program.write_pair(QStringLiteral("tank"), 1, 1)),
+              Application::OpenResult::opened);
+    const struct {
+        QString text;
+        std::optional<std::string> stored; // none: refused
+    } cases[] = {
+        {QStringLiteral("sixteen_chars_ok"), "sixteen_chars_ok"},
+        {QStringLiteral("seventeen_chars_x"), std::nullopt},
+        {QString(), ""},
+        {QStringLiteral("\u00e9t\u00e9"), "\xe9t\xe9"},
+        {QStringLiteral("\u0100"), std::nullopt}, // outside Latin-1
+        {QString(QStringLiteral("a")) + QChar(0) + u'b', std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        doc().animation.section_name(0) = "before";
+        doc().SetModifiedFlag(false);
+        EXPECT_EQ(doc().rename_section(0, c.text), c.stored.has_value());
+        EXPECT_EQ(doc().animation.section_name(0), c.stored.value_or("before"));
+        EXPECT_EQ(doc().IsModified(), c.stored.has_value());
+    }
+    EXPECT_TRUE(prompts().shown().empty()) << "a refused name is refused without a word";
+}
+
+TEST_F(DocumentFiles, SaveOfADocumentWhoseFileIsGoneAsksWhereToSave)
+{
+    const QString hva = program.write_pair(QStringLiteral("tank"), 1, 1);
+    ASSERT_EQ(app().open_document_file(hva), Application::OpenResult::opened);
+    QFile::remove(hva);
+    prompts().choose_file(hva);
+
+    EXPECT_TRUE(app().execute_command(ID_FILE_SAVE));
+
+    ASSERT_EQ(prompts().file_dialog_count(), 1);
+    EXPECT_EQ(prompts().shown().front().request.initial_name, hva);
+    EXPECT_EQ(read_bytes(hva), app_test::hva_bytes(1, 1));
+}
+
+// Lowers the largest file this process may write, so that writing fails part way as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, old_handler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*old_handler_)(int) = nullptr;
+};
+
+TEST_F(DocumentFiles, AFailedSaveKeepsTheOldFileAndTheDocumentModified)
+{
+    const QString hva = program.write_pair(QStringLiteral("tank"), 3, 3, 3);
+    ASSERT_EQ(app().open_document_file(hva), Application::OpenResult::opened);
+    ASSERT_TRUE(doc().rename_section(0, QStringLiteral("renamed")));
+    const QString existing = program.path(QStringLiteral("existing.hva"));
+    write_bytes(existing, "precious old contents");
+    const QString folder = program.path(QStringLiteral("folder.hva"));
+    ASSERT_TRUE(QDir(program.path({})).mkdir(QStringLiteral("folder.hva")));
+    const QString nowhere = program.path(QStringLiteral("no/such/folder/x.hva"));
+
+    const struct {
+        const char* what;
+        QString target;
+        QString report;
+        bool full_disk;
+    } cases[] = {
+        {"missing folder", nowhere, nowhere + " was not found.", false},
+        {"folder in place of the file", folder, "Access to " + folder + " was denied.", false},
+        {"disk full while writing", existing, "Disk full while accessing " + existing + ".", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts().clear_shown();
+        prompts().choose_file(c.target);
+        {
+            std::optional<FileSizeLimit> limit;
+            if (c.full_disk)
+                limit.emplace(40);
+            EXPECT_TRUE(app().execute_command(ID_FILE_SAVE_AS));
+        }
+        EXPECT_EQ(prompts().message_texts(), QStringList{c.report});
+        EXPECT_EQ(prompts().shown().back().icon, MessageIcon::exclamation);
+        EXPECT_TRUE(doc().IsModified());
+        EXPECT_EQ(doc().path_name(), hva);
+        EXPECT_FALSE(app().recent_files().entries().contains(c.target));
+    }
+    EXPECT_EQ(read_bytes(existing), "precious old contents");
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(read_bytes(hva), app_test::hva_bytes(3, 3));
+    EXPECT_TRUE(app_test::leftover_temporary_files(program.path({})).isEmpty());
+}
+
+TEST_F(DocumentFiles, RealFilesOpenAndSaveBackByteForByte)
+{
+    REQUIRE_REAL_DATA();
+    const QString hva = QString::fromStdString((test_support::real_data_dir() / "legs.hva").string());
+    ASSERT_EQ(app().open_document_file(hva), Application::OpenResult::opened);
+    EXPECT_EQ(doc().model.sections.size(), 18u);
+    EXPECT_EQ(doc().animation.section_count, 18u);
+
+    const QString copy = program.path(QStringLiteral("legs.hva"));
+    prompts().choose_file(copy);
+    EXPECT_TRUE(app().execute_command(ID_FILE_SAVE_AS));
+    EXPECT_EQ(read_bytes(copy), read_bytes(hva));
+    EXPECT_EQ(doc().path_name(), copy);
+}
+
+} // namespace
