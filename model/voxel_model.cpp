@@ -2,6 +2,7 @@
 
 #include "model/binary_io.h"
 
+#include <algorithm>
 #include <cstring>
 #include <streambuf>
 
@@ -24,43 +25,72 @@ public:
         const auto start = buffer_.pubseekoff(0, std::ios::cur, std::ios::in);
         if (start == std::streampos(-1))
             return fail(std::ios::failbit);
-        position_ = static_cast<std::int64_t>(start);
+        chunk_start_ = static_cast<std::int64_t>(start);
         return true;
     }
 
-    std::int64_t position() const { return position_; }
+    std::int64_t position() const { return chunk_start_ + static_cast<std::int64_t>(next_); }
 
     bool read(void* destination, std::size_t count)
     {
-        const auto got = buffer_.sgetn(static_cast<char*>(destination), static_cast<std::streamsize>(count));
-        position_ += got;
-        if (static_cast<std::size_t>(got) != count)
-            return fail(std::ios::eofbit | std::ios::failbit);
+        auto* out = static_cast<char*>(destination);
+        const std::size_t here = std::min(count, end_ - next_);
+        if (here > 0) {
+            std::memcpy(out, chunk_.data() + next_, here);
+            next_ += here;
+            out += here;
+            count -= here;
+        }
+        if (count == 0)
+            return true;
+        if (count >= chunk_size) {
+            const auto got = static_cast<std::size_t>(buffer_.sgetn(out, static_cast<std::streamsize>(count)));
+            chunk_start_ += static_cast<std::int64_t>(end_) + static_cast<std::int64_t>(got);
+            next_ = end_ = 0;
+            return got == count || fail(std::ios::eofbit | std::ios::failbit);
+        }
+        while (count > 0) {
+            if (!refill())
+                return fail(std::ios::eofbit | std::ios::failbit);
+            const std::size_t n = std::min(count, end_ - next_);
+            std::memcpy(out, chunk_.data() + next_, n);
+            next_ += n;
+            out += n;
+            count -= n;
+        }
         return true;
     }
 
     bool read_byte(std::uint8_t& value)
     {
-        const auto c = buffer_.sbumpc();
-        if (c == std::streambuf::traits_type::eof())
+        if (next_ == end_ && !refill())
             return fail(std::ios::eofbit | std::ios::failbit);
-        ++position_;
-        value = static_cast<std::uint8_t>(c);
+        value = static_cast<std::uint8_t>(chunk_[next_++]);
         return true;
     }
 
+    // The bytes already buffered from the current position on.
+    const std::uint8_t* buffered() const { return reinterpret_cast<const std::uint8_t*>(chunk_.data()) + next_; }
+    std::size_t buffered_size() const { return end_ - next_; }
+    void skip_buffered(std::size_t n) { next_ += n; }
+
     bool seek_to(std::int64_t target)
     {
+        if (target >= chunk_start_ && target <= chunk_start_ + static_cast<std::int64_t>(end_)) {
+            next_ = static_cast<std::size_t>(target - chunk_start_);
+            return true;
+        }
         if (target < 0 || buffer_.pubseekpos(target, std::ios::in) == std::streampos(-1))
             return fail(std::ios::failbit);
-        position_ = target;
+        chunk_start_ = target;
+        next_ = end_ = 0;
         return true;
     }
 
     // A position that differs from the one the file declares is a format error.
     bool expect_position(std::int64_t declared)
     {
-        return position_ == declared || fail(std::ios::failbit | std::ios::badbit);
+        return position() == declared || fail(std::ios::failbit | std::ios::badbit);
     }
 
     bool fail(std::ios::iostate state)
@@ -70,9 +100,24 @@ public:
     }
 
 private:
+    static constexpr std::size_t chunk_size = 64 * 1024;
+
+    bool refill()
+    {
+        if (chunk_.empty())
+            chunk_.resize(chunk_size);
+        chunk_start_ += static_cast<std::int64_t>(end_);
+        next_ = 0;
+        end_ = static_cast<std::size_t>(buffer_.sgetn(chunk_.data(), static_cast<std::streamsize>(chunk_size)));
+        return end_ > 0;
+    }
+
     std::istream& in_;
     std::streambuf& buffer_;
-    std::int64_t position_ = 0;
+    std::vector<char> chunk_;
+    std::int64_t chunk_start_ = 0; // stream position of chunk_[0]
+    std::size_t next_ = 0;
+    std::size_t end_ = 0;
 };
 
 struct TailerOffsets {
@@ -128,6 +173,30 @@ bool read_column(VxlInput& input, std::uint8_t height, std::vector<std::uint8_t>
     return true;
 }
 
+// The length of a valid column that lies wholly in the input's buffer, so that it can be
+// checked in place and copied once; false sends the column down the byte-by-byte path, which
+// also reports any fault.
+bool buffered_column_length(const VxlInput& input, std::uint8_t height, std::size_t& length)
+{
+    const std::uint8_t* p = input.buffered();
+    const std::size_t available = input.buffered_size();
+    std::size_t at = 0;
+    int remaining = height;
+    while (remaining > 0) {
+        if (at + 2 > available)
+            return false;
+        const int skip = p[at];
+        const int count = p[at + 1];
+        const std::size_t repeated = at + 2 + 2 * static_cast<std::size_t>(count);
+        if (skip + count > remaining || repeated >= available || p[repeated] != count)
+            return false;
+        at = repeated + 1;
+        remaining -= skip + count;
+    }
+    length = at;
+    return true;
+}
+
 bool read_offset_table(VxlInput& input, std::size_t count, std::vector<std::int32_t>& table)
 {
     table.resize(count); // at most 255 x 255 entries
@@ -156,7 +225,15 @@ bool read_section_body(VxlInput& input, std::int64_t body_start, const TailerOff
             column.spans = {section.z_size, 0, 0};
             continue;
         }
-        if (!input.expect_position(data_start + starts[j]) || !read_column(input, column.height, spans))
+        if (!input.expect_position(data_start + starts[j]))
+            return false;
+        std::size_t length = 0;
+        if (buffered_column_length(input, column.height, length)) {
+            column.spans.assign(input.buffered(), input.buffered() + length);
+            input.skip_buffered(length);
+            continue;
+        }
+        if (!read_column(input, column.height, spans))
             return false;
         column.spans = spans;
     }
