@@ -1,0 +1,233 @@
+#include "app/chva_bar.h"
+
+#include "app/chva_doc.h"
+#include "app/section_names.h"
+#include "app/update_hints.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int section_column = 0;
+constexpr int id_column = 1;
+
+// The list's geometry inside the pane, in pixels of the 149 by 234 dialog-unit form.
+constexpr int side_margin = 12;  // 8 dialog units across
+constexpr int top_margin = 8;    // 5 dialog units down
+constexpr int initial_section_width = 70;
+constexpr int initial_id_width = 30;
+
+// A report list that tells of every left click, on a row or on the empty space below them,
+// once the click has settled the selection, and whose only editable text is the label.
+class SectionList : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+
+    std::function<void()> on_click;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        QTreeWidget::mouseReleaseEvent(event);
+        if (event->button() == Qt::LeftButton && on_click)
+            on_click();
+    }
+
+    // Editing started on the ID column (by F2 or a click on a selected row) edits the label.
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override
+    {
+        return QTreeWidget::edit(index.siblingAtColumn(section_column), trigger, event);
+    }
+};
+
+// Writes an edited label back only when the pane takes the name; a refused name leaves the
+// old label standing, as a cancelled edit does.
+class LabelDelegate : public QStyledItemDelegate {
+public:
+    LabelDelegate(std::function<bool(int row, const QString& text)> accept, QObject* parent)
+        : QStyledItemDelegate(parent), accept_(std::move(accept))
+    {
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        const auto* line = qobject_cast<const QLineEdit*>(editor);
+        if (line != nullptr && accept_(index.row(), line->text()))
+            QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+private:
+    std::function<bool(int, const QString&)> accept_;
+};
+
+bool flag_set(const std::vector<std::uint8_t>& flags, int index)
+{
+    return index >= 0 && static_cast<std::size_t>(index) < flags.size() && flags[static_cast<std::size_t>(index)] != 0;
+}
+
+} // namespace
+
+CHVABar::CHVABar(CHVADoc& document, QWidget* parent) : QWidget(parent), doc_(document)
+{
+    auto* section_list = new SectionList(this);
+    list = section_list;
+    section_list->on_click = [this] { OnClick(); };
+
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    list->setIconSize(QSize(16, 16));
+    list->setTextElideMode(Qt::ElideNone);
+    list->setWordWrap(false);
+    list->setItemDelegateForColumn(
+        section_column,
+        new LabelDelegate([this](int row, const QString& text) { return OnEndLabelEdit(row, text); }, list));
+
+    list->setColumnCount(2);
+    list->setHeaderLabels({QStringLiteral("Section"), QStringLiteral("ID")});
+    list->headerItem()->setTextAlignment(id_column, Qt::AlignRight | Qt::AlignVCenter);
+    QHeaderView* header = list->header();
+    header->setSectionsClickable(false);
+    header->setSectionsMovable(false);
+    header->setStretchLastSection(false);
+    header->resizeSection(section_column, initial_section_width);
+    header->resizeSection(id_column, initial_id_width);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(side_margin, top_margin, side_margin, top_margin);
+    layout->addWidget(list);
+    setFocusProxy(list);
+
+    connect(list, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) { OnItemChanged(item); });
+
+    document.add_view(*this);
+}
+
+void CHVABar::set_row_image(const QIcon& image)
+{
+    images = image;
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+        list->topLevelItem(row)->setIcon(section_column, images);
+}
+
+void CHVABar::OnUpdate(View*, int hint, const void*)
+{
+    if (hint == HINT_ALL) {
+        fill_list();
+        return;
+    }
+    if ((hint & HINT_SELECTION) != 0)
+        sync_selection();
+    if ((hint & HINT_VISIBILITY) != 0)
+        sync_checks();
+}
+
+void CHVABar::fill_list()
+{
+    list->clear();
+    const int count = section_count();
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        // Built whole before it joins the list, so no half-made row reports a change.
+        auto* row = new QTreeWidgetItem;
+        row->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable | Qt::ItemIsUserCheckable |
+                      Qt::ItemNeverHasChildren);
+        row->setText(section_column, section_name_text(doc_.animation.section_name(static_cast<std::uint32_t>(i))));
+        row->setIcon(section_column, images);
+        row->setText(id_column, QStringLiteral("  %1").arg(i));
+        row->setTextAlignment(id_column, Qt::AlignRight | Qt::AlignVCenter);
+        row->setCheckState(section_column, flag_set(doc_.hidden, i) ? Qt::Unchecked : Qt::Checked);
+        rows.append(row);
+    }
+    list->addTopLevelItems(rows);
+    for (int i = 0; i < count; ++i) {
+        if (flag_set(doc_.selected, i))
+            rows[i]->setSelected(true);
+    }
+    list->resizeColumnToContents(section_column);
+    list->resizeColumnToContents(id_column);
+}
+
+void CHVABar::sync_selection()
+{
+    const int count = std::min(section_count(), list->topLevelItemCount());
+    for (int i = 0; i < count; ++i) {
+        QTreeWidgetItem* row = list->topLevelItem(i);
+        const bool selected = flag_set(doc_.selected, i);
+        if (row->isSelected() != selected)
+            row->setSelected(selected);
+    }
+}
+
+void CHVABar::sync_checks()
+{
+    const int count = std::min(section_count(), list->topLevelItemCount());
+    for (int i = 0; i < count; ++i) {
+        QTreeWidgetItem* row = list->topLevelItem(i);
+        const Qt::CheckState shown = flag_set(doc_.hidden, i) ? Qt::Unchecked : Qt::Checked;
+        if (row->checkState(section_column) != shown)
+            row->setCheckState(section_column, shown);
+    }
+}
+
+bool CHVABar::OnEndLabelEdit(int row, const QString& text)
+{
+    if (row < 0 || row >= section_count())
+        return false; // a row left over from a document that has since been emptied
+    return doc_.rename_section(static_cast<std::uint32_t>(row), text);
+}
+
+void CHVABar::OnClick()
+{
+    const int count = std::min(section_count(), list->topLevelItemCount());
+    std::vector<std::uint8_t> click_selection(static_cast<std::size_t>(count), 0);
+    for (int i = 0; i < count; ++i)
+        click_selection[static_cast<std::size_t>(i)] = list->topLevelItem(i)->isSelected() ? 1 : 0;
+
+    bool changed = false;
+    const std::size_t compared = std::min(doc_.selected.size(), click_selection.size());
+    for (std::size_t i = 0; i < compared; ++i) {
+        if (doc_.selected[i] != click_selection[i]) {
+            doc_.selected[i] = click_selection[i];
+            changed = true;
+        }
+    }
+    if (changed)
+        doc_.UpdateAllViews(nullptr, HINT_SELECTION);
+}
+
+void CHVABar::OnItemChanged(QTreeWidgetItem* item)
+{
+    const int row = list->indexOfTopLevelItem(item);
+    if (row < 0 || row >= section_count() || static_cast<std::size_t>(row) >= doc_.hidden.size())
+        return;
+    if (!item->data(section_column, Qt::CheckStateRole).isValid())
+        return; // a row without a check box yet
+    const std::uint8_t hidden = item->checkState(section_column) == Qt::Checked ? 0 : 1;
+    if (doc_.hidden[static_cast<std::size_t>(row)] != hidden) {
+        doc_.hidden[static_cast<std::size_t>(row)] = hidden;
+        doc_.UpdateAllViews(nullptr, HINT_VISIBILITY);
+    }
+}
+
+int CHVABar::section_count() const
+{
+    const std::size_t names = std::min<std::size_t>(doc_.animation.section_count, doc_.animation.section_names.size());
+    return static_cast<int>(std::min(doc_.model.sections.size(), names));
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/framework/view.h"
+
+#include <QIcon>
+#include <QSize>
+#include <QWidget>
+
+class CHVADoc;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The section list on the left of the main window: one row per section with its name, which
+// can be edited in place, a check box that shows or hides the section, and a selection that
+// the views draw highlighted.
+class CHVABar : public QWidget, public View {
+public:
+    // The pane's size in pixels, laid out as a form of 149 by 234 dialog units in an 8-point
+    // font (1.5 pixels a unit across, 1.625 down); the list keeps a 12-pixel margin at the
+    // sides and 8 pixels above and below, so at the natural width it is 200 pixels wide.
+    static constexpr int natural_width() { return 224; }
+    static constexpr int natural_height() { return 380; }
+
+    explicit CHVABar(CHVADoc& document, QWidget* parent = nullptr);
+
+    // The image every row shows (the program's coloured cube).
+    void set_row_image(const QIcon& image);
+
+    QTreeWidget* list_widget() const { return list; }
+
+    QSize sizeHint() const override { return {natural_width(), natural_height()}; }
+
+    void OnUpdate(View* sender, int hint, const void* object) override;
+
+    // Rebuilds every row from the document.
+    void fill_list();
+    // Brings the rows' selected states in line with CHVADoc::selected.
+    void sync_selection();
+    // Brings the rows' check boxes in line with CHVADoc::hidden.
+    void sync_checks();
+
+private:
+    // The user finished editing the label of `row` with `text`: true when the name was taken.
+    bool OnEndLabelEdit(int row, const QString& text);
+    // A left click anywhere in the list: the rows' selection goes to the document.
+    void OnClick();
+    // A row's data changed; only a changed check box matters.
+    void OnItemChanged(QTreeWidgetItem* item);
+
+    // Sections the list may act on: those both the animation and the model still have.
+    int section_count() const;
+
+    CHVADoc& doc_;
+    QTreeWidget* list;
+    QIcon images;
+};
