@@ -1,0 +1,674 @@
+#include "ui/chva_views.h"
+
+#include "app/chva_doc.h"
+#include "app/update_hints.h"
+#include "render/view_orientation.h"
+#include "render/view_picture.h"
+#include "resources/command_ids.h"
+#include "tests/support/hva_builder.h"
+#include "tests/support/real_data.h"
+#include "tests/support/vxl_writer.h"
+#include "tests/ui/ui_test_support.h"
+
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+// Images in failure messages by their size, not their bytes.
+static void PrintTo(const QImage& image, std::ostream* out)
+{
+    *out << "QImage " << image.width() << "x" << image.height();
+}
+
+namespace {
+
+using test_support::HvaFile;
+using test_support::VxlFile;
+using test_support::VxlSection;
+
+constexpr std::uint8_t left_colour = 1;  // palette index of section 0's voxels
+constexpr std::uint8_t right_colour = 2; // ... and of section 1's
+
+// Two 4 by 1 by 4 blocks side by side, one unit per cell, apart in every view. Seen along the
+// y axis (the identity orientation) section 0 covers logical x -10..-6 and section 1 x 6..10,
+// both rows -3..1 in frame 0; in every later frame section 0 stands one unit higher per frame.
+VxlFile two_block_model()
+{
+    VxlFile file;
+    file.palette = test_support::ramp_palette();
+    for (const std::uint8_t colour : {left_colour, right_colour}) {
+        VxlSection section = VxlSection::sized(colour == left_colour ? "left" : "right", 4, 1, 4);
+        section.scale = 1.0f;
+        for (std::size_t x = 0; x < 4; ++x)
+            section.set_column(x, 0, {{0, std::vector<test_support::Voxel>(4, {colour, 0})}});
+        file.sections.push_back(section);
+    }
+    return file;
+}
+
+HvaFile two_block_animation(int frames)
+{
+    HvaFile file;
+    file.section_names = {"left", "right"};
+    for (int f = 0; f < frames; ++f) {
+        file.transforms.push_back(test_support::translation(-10.0f, 0.0f, static_cast<float>(f)));
+        file.transforms.push_back(test_support::translation(6.0f, 4.0f, 0.0f));
+    }
+    return file;
+}
+
+QImage to_qimage(const PixelImage& picture)
+{
+    const QImage view(reinterpret_cast<const uchar*>(picture.pixels().data()), picture.width(), picture.height(),
+                      picture.width() * 4, QImage::Format_RGB32);
+    return view.copy();
+}
+
+QRgb to_qrgb(Rgb colour)
+{
+    return qRgb(colour.red, colour.green, colour.blue);
+}
+
+std::vector<std::uint8_t> flags(std::initializer_list<int> values)
+{
+    std::vector<std::uint8_t> result;
+    for (const int value : values)
+        result.push_back(static_cast<std::uint8_t>(value));
+    return result;
+}
+
+// The four views of a main window on one document, each 600 by 560 so that its client centre
+// (300, 280) is canvas pixel (256, 256).
+class ViewTest : public ::testing::Test {
+protected:
+    static constexpr int width = 600;
+    static constexpr int height = 560;
+
+    ViewTest()
+    {
+        window.resize(2 * width, 2 * height);
+        std::array<CHVAViewBase*, 4> all = views();
+        for (std::size_t i = 0; i < all.size(); ++i)
+            all[i]->setGeometry(static_cast<int>(i % 2) * width, static_cast<int>(i / 2) * height, width, height);
+        doc().add_view(recorder);
+    }
+
+    CHVADoc& doc() { return program.doc(); }
+    std::array<CHVAViewBase*, 4> views() { return {&current, &xy, &xz, &yz}; }
+
+    // Opens the two blocks with `frames` frames; every view is drawn by the first update.
+    void open_blocks(int frames = 3, const QString& name = QStringLiteral("blocks"))
+    {
+        app_test::write_bytes(program.path(name + QStringLiteral(".vxl")), two_block_model().bytes());
+        app_test::write_bytes(program.path(name + QStringLiteral(".hva")), two_block_animation(frames).bytes());
+        ASSERT_EQ(program.app.open_document_file(program.path(name + QStringLiteral(".hva"))),
+                  Application::OpenResult::opened);
+        ASSERT_EQ(doc().model.sections.size(), 2u);
+        recorder.updates.clear();
+    }
+
+    // What `view`'s canvas must hold for its own state and the document as it is now.
+    QImage expected_picture(const CHVAViewBase& view)
+    {
+        const ViewState state{view.orientation(), view.zoom(), view.show_grid(), view.focused_background()};
+        return to_qimage(render_view_picture(
+            state, FrameContent{doc().model, doc().animation, static_cast<std::uint32_t>(doc().current_frame),
+                                doc().selected, doc().hidden}));
+    }
+
+    // Changes the picture without telling anyone, so that a redraw shows in the canvas.
+    void change_document_silently()
+    {
+        doc().selected[0] = doc().selected[0] != 0 ? 0 : 1;
+    }
+
+    // The client point that the view tests as logical (x, y): exact multiples of the zoom.
+    static QPoint client_point(const CHVAViewBase& view, int x, int y)
+    {
+        return {width / 2 + view.zoom() * x, height / 2 + view.zoom() * y};
+    }
+
+    int selection_notifications() const
+    {
+        const std::vector<int> hints = recorder.hints();
+        return static_cast<int>(std::count(hints.begin(), hints.end(), HINT_SELECTION));
+    }
+
+    app_test::Program program;
+    QWidget window;
+    CHVAView current{doc(), &window};
+    CHVAXYView xy{doc(), &window};
+    CHVAXZView xz{doc(), &window};
+    CHVAYZView yz{doc(), &window};
+    app_test::RecordingView recorder;
+};
+
+TEST_F(ViewTest, ViewsStartWithTheirTitlesAndDirections)
+{
+    struct Case {
+        CHVAViewBase* view;
+        const char* title;
+        ViewDirection direction;
+    };
+    for (const Case& c : {Case{&current, "Current", ViewDirection::current}, Case{&xy, "X-Y Plane", ViewDirection::xy},
+                          Case{&xz, "X-Z Plane", ViewDirection::xz}, Case{&yz, "Y-Z Plane", ViewDirection::yz}}) {
+        SCOPED_TRACE(c.title);
+        EXPECT_EQ(c.view->title(), QString::fromLatin1(c.title));
+        EXPECT_EQ(c.view->orientation().elements, orientation_of(c.direction).elements);
+        EXPECT_EQ(c.view->zoom(), 4);
+        EXPECT_EQ(c.view->wheel_remainder(), 0);
+        EXPECT_FALSE(c.view->show_grid());
+        EXPECT_EQ(c.view->background(), QColor(0, 0, 64));
+        EXPECT_EQ(c.view->cursor().shape(), Qt::CrossCursor);
+        EXPECT_TRUE(c.view->testAttribute(Qt::WA_OpaquePaintEvent));
+        EXPECT_TRUE(doc().has_view(c.view));
+    }
+}
+
+TEST_F(ViewTest, OpeningADocumentDrawsEveryView)
+{
+    open_blocks();
+    for (CHVAViewBase* view : views())
+        EXPECT_EQ(view->canvas(), expected_picture(*view)) << view->title().toStdString();
+    // The X-Z view looks along y: section 0's voxel square at logical (-8, -1) is canvas pixels 224..231, 252..259.
+    EXPECT_EQ(xz.canvas().pixel(227, 255), to_qrgb(doc().model.palette[left_colour]));
+    EXPECT_EQ(xz.canvas().pixel(256, 255), qRgb(0, 0, 64));
+}
+
+TEST_F(ViewTest, EmptyDocumentShowsOnlyBackgroundAndGrid)
+{
+    xz.run_command(ID_VIEW_GRID);
+    doc().UpdateAllViews(nullptr, HINT_ALL);
+    ASSERT_TRUE(doc().model.sections.empty());
+    QImage expected(512, 512, QImage::Format_RGB32);
+    expected.fill(QColor(0, 0, 64));
+    EXPECT_EQ(current.canvas(), expected);
+    // Zoom 4: lines every 32 pixels from the centre lines, none on row or column 0.
+    const QRgb grid = qRgb(64, 64, 196);
+    EXPECT_EQ(xz.canvas().pixel(256, 7), grid);
+    EXPECT_EQ(xz.canvas().pixel(288, 7), grid);
+    EXPECT_EQ(xz.canvas().pixel(7, 32), grid);
+    EXPECT_EQ(xz.canvas().pixel(0, 7), qRgb(0, 0, 64));
+    EXPECT_EQ(xz.canvas().pixel(257, 7), qRgb(0, 0, 64));
+}
+
+TEST_F(ViewTest, ClickChangesTheSelectionAndNotifiesOnlyOnChange)
+{
+    enum class Target { left, right, empty };
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> selected;
+        std::vector<std::uint8_t> hidden;
+        Target target;
+        bool control;
+        std::vector<std::uint8_t> expected;
+        int notifications;
+    };
+    const std::vector<Case> cases{
+        {"click selects", flags({0, 0}), flags({0, 0}), Target::left, false, flags({1, 0}), 1},
+        {"click replaces", flags({1, 0}), flags({0, 0}), Target::right, false, flags({0, 1}), 1},
+        {"click on the only selected one still notifies", flags({1, 0}), flags({0, 0}), Target::left, false,
+         flags({1, 0}), 1},
+        {"control-click adds", flags({1, 0}), flags({0, 0}), Target::right, true, flags({1, 1}), 1},
+        {"control-click on a selected one is silent", flags({1, 1}), flags({0, 0}), Target::left, true, flags({1, 1}),
+         0},
+        {"click on nothing clears", flags({1, 1}), flags({0, 0}), Target::empty, false, flags({0, 0}), 1},
+        {"click on nothing with nothing selected is silent", flags({0, 0}), flags({0, 0}), Target::empty, false,
+         flags({0, 0}), 0},
+        {"control-click on nothing keeps the selection", flags({0, 1}), flags({0, 0}), Target::empty, true,
+         flags({0, 1}), 0},
+        {"a hidden section cannot be clicked", flags({0, 1}), flags({1, 0}), Target::left, false, flags({0, 0}), 1},
+    };
+    open_blocks();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc().selected = c.selected;
+        doc().hidden = c.hidden;
+        recorder.updates.clear();
+        const int logical_x = c.target == Target::left ? -8 : c.target == Target::right ? 8 : 0;
+        QTest::mouseClick(&xz, Qt::LeftButton, c.control ? Qt::ControlModifier : Qt::NoModifier,
+                          client_point(xz, logical_x, -1));
+        EXPECT_EQ(doc().selected, c.expected);
+        EXPECT_EQ(selection_notifications(), c.notifications);
+        EXPECT_EQ(recorder.updates.size(), static_cast<std::size_t>(c.notifications));
+        for (const auto& update : recorder.updates)
+            EXPECT_EQ(update.sender, nullptr);
+    }
+    EXPECT_FALSE(doc().IsModified());
+    EXPECT_EQ(doc().current_frame, 0);
+}
+
+TEST_F(ViewTest, ClickedSectionIsHighlightedInEveryView)
+{
+    open_blocks();
+    const std::array<QImage, 4> before{current.canvas(), xy.canvas(), xz.canvas(), yz.canvas()};
+    QTest::mouseClick(&xz, Qt::LeftButton, Qt::NoModifier, client_point(xz, -8, -1));
+    ASSERT_EQ(doc().selected, flags({1, 0}));
+    for (std::size_t i = 0; i < views().size(); ++i) {
+        const CHVAViewBase& view = *views()[i];
+        EXPECT_EQ(view.canvas(), expected_picture(view)) << view.title().toStdString();
+        EXPECT_NE(view.canvas(), before[i]) << view.title().toStdString();
+    }
+    EXPECT_EQ(xz.canvas().pixel(227, 255), to_qrgb(doc().model.highlight_palette[left_colour]));
+    EXPECT_EQ(xz.canvas().pixel(280, 255), to_qrgb(doc().model.palette[right_colour]));
+}
+
+TEST_F(ViewTest, RightButtonDoesNotSelect)
+{
+    open_blocks();
+    QTest::mouseClick(&xz, Qt::RightButton, Qt::NoModifier, client_point(xz, -8, -1));
+    EXPECT_EQ(doc().selected, flags({0, 0}));
+    EXPECT_TRUE(recorder.updates.empty());
+}
+
+// At zoom 1 a logical unit is one pixel, so picking must agree with the picture pixel for
+// pixel, also in windows of odd size or smaller than the canvas.
+TEST_F(ViewTest, HitTestAgreesWithThePictureAtZoomOne)
+{
+    open_blocks();
+    xz.OnZoom(1);
+    const QRgb left = to_qrgb(doc().model.palette[left_colour]);
+    const QRgb right = to_qrgb(doc().model.palette[right_colour]);
+    for (const QSize size : {QSize(601, 533), QSize(301, 200), QSize(512, 512)}) {
+        SCOPED_TRACE(size.width());
+        xz.resize(size);
+        const int x0 = (size.width() - 512) >> 1;
+        const int y0 = (size.height() - 512) >> 1;
+        int hits = 0;
+        for (int y = (size.height() >> 1) - 16; y <= (size.height() >> 1) + 16; ++y) {
+            for (int x = (size.width() >> 1) - 16; x <= (size.width() >> 1) + 16; ++x) {
+                const QRgb shown = xz.canvas().pixel(x - x0, y - y0);
+                const int expected = shown == left ? 0 : shown == right ? 1 : -1;
+                ASSERT_EQ(xz.hit_test(x, y), expected) << x << ", " << y;
+                hits += expected >= 0;
+            }
+        }
+        EXPECT_EQ(hits, 2 * 5 * 5); // two blocks of 5 by 5 logical units
+    }
+}
+
+// Picking divides the offset from the centre by the zoom, truncating towards zero, so near
+// the centre it can differ by one unit from what the picture shows.
+TEST_F(ViewTest, HitTestTruncatesTowardsZeroAtZoomFour)
+{
+    struct Case {
+        int dx;
+        int dy;
+        int expected;
+    };
+    open_blocks();
+    for (const Case& c : {Case{-24, -4, 0}, Case{-23, -4, -1}, Case{-40, -4, 0}, Case{-41, -4, 0}, Case{-44, -4, -1},
+                          Case{-32, 7, 0}, Case{-32, 8, -1}, Case{-32, -15, 0}, Case{-32, -16, -1}, Case{24, -4, 1},
+                          Case{23, -4, -1}}) {
+        EXPECT_EQ(xz.hit_test(width / 2 + c.dx, height / 2 + c.dy), c.expected) << c.dx << ", " << c.dy;
+    }
+}
+
+TEST_F(ViewTest, WheelZoomsByWholeNotchesAndKeepsTheRemainder)
+{
+    struct Case {
+        int zoom;
+        std::vector<int> deltas;
+        int expected_zoom;
+        int expected_remainder;
+    };
+    const std::vector<Case> cases{
+        {4, {60, 60}, 5, 0},
+        {4, {-250}, 2, -10},
+        {4, {-250, 130}, 3, 0},
+        {4, {119}, 4, 119},
+        {4, {-119, -1}, 3, 0},
+        {4, {-60, 240}, 5, 60},
+        {8, {120}, 8, 0},
+        {1, {-360}, 1, 0},
+        {4, {1000}, 8, 40},
+        {4, {100, INT_MAX}, 8, 107},
+        {4, {-100, INT_MIN}, 1, -108},
+    };
+    open_blocks();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.deltas));
+        CHVAXZView view(doc());
+        view.resize(width, height);
+        view.OnZoom(c.zoom);
+        change_document_silently();
+        const QImage before = view.canvas();
+        for (const int delta : c.deltas) {
+            QWheelEvent event(QPointF(300, 280), QPointF(300, 280), QPoint(), QPoint(0, delta), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(&view, &event);
+        }
+        EXPECT_EQ(view.zoom(), c.expected_zoom);
+        EXPECT_EQ(view.wheel_remainder(), c.expected_remainder);
+        // Redrawn exactly when the zoom changed.
+        EXPECT_EQ(view.canvas(), c.expected_zoom != c.zoom ? expected_picture(view) : before);
+    }
+}
+
+TEST_F(ViewTest, ZoomCommandsRedrawOnlyWhenTheZoomChanges)
+{
+    struct Case {
+        int zoom;
+        int id;
+        int expected;
+    };
+    open_blocks();
+    for (const Case& c : {Case{4, ID_ZOOM_IN, 5}, Case{8, ID_ZOOM_IN, 8}, Case{4, ID_ZOOM_OUT, 3},
+                          Case{1, ID_ZOOM_OUT, 1}, Case{3, ID_ZOOM_8, 8}, Case{8, ID_ZOOM_1, 1}, Case{5, ID_ZOOM_2, 2},
+                          Case{4, ID_ZOOM_4, 4}, Case{2, ID_ZOOM_2, 2}, Case{3, ID_ZOOM_4, 4}}) {
+        SCOPED_TRACE(::testing::Message() << "zoom " << c.zoom << ", command " << c.id);
+        xz.OnZoom(c.zoom);
+        change_document_silently();
+        const QImage before = xz.canvas();
+        xz.run_command(c.id);
+        EXPECT_EQ(xz.zoom(), c.expected);
+        EXPECT_EQ(xz.canvas(), c.expected != c.zoom ? expected_picture(xz) : before);
+    }
+}
+
+TEST_F(ViewTest, ZoomAndGridButtonsFollowTheView)
+{
+    for (int zoom = 1; zoom <= 8; ++zoom) {
+        SCOPED_TRACE(zoom);
+        xz.OnZoom(zoom);
+        EXPECT_EQ(xz.command_state(ID_ZOOM_IN), (CommandState{zoom < 8, false}));
+        EXPECT_EQ(xz.command_state(ID_ZOOM_OUT), (CommandState{zoom > 1, false}));
+        for (const int id : {ID_ZOOM_1, ID_ZOOM_2, ID_ZOOM_4, ID_ZOOM_8, ID_VIEW_TOP, ID_ROTATE_UP})
+            EXPECT_EQ(xz.command_state(id), (CommandState{true, false})) << id;
+    }
+    EXPECT_EQ(xz.command_state(ID_VIEW_GRID), (CommandState{true, false}));
+    xz.run_command(ID_VIEW_GRID);
+    EXPECT_TRUE(xz.show_grid());
+    EXPECT_EQ(xz.command_state(ID_VIEW_GRID), (CommandState{true, true}));
+    EXPECT_EQ(xz.canvas().pixel(256, 7), qRgb(64, 64, 196));
+    xz.run_command(ID_VIEW_GRID);
+    EXPECT_FALSE(xz.show_grid());
+    EXPECT_EQ(xz.command_state(ID_VIEW_GRID), (CommandState{true, false}));
+    EXPECT_EQ(xz.canvas().pixel(256, 7), qRgb(0, 0, 64));
+    // Each view answers for itself.
+    EXPECT_EQ(yz.command_state(ID_ZOOM_IN), (CommandState{true, false}));
+}
+
+TEST_F(ViewTest, OrientationCommandsSetOrTurnTheViewAndAlwaysRedraw)
+{
+    struct Case {
+        int id;
+        std::optional<ViewDirection> direction; // set to this direction
+        std::optional<ViewTurn> turn;           // or turned by this after the current orientation
+    };
+    const std::vector<Case> cases{
+        {ID_VIEW_TOP, ViewDirection::top, {}},
+        {ID_VIEW_BOTTOM, ViewDirection::bottom, {}},
+        {ID_VIEW_FRONT, ViewDirection::front, {}},
+        {ID_VIEW_BACK, ViewDirection::back, {}},
+        {ID_VIEW_LEFT, ViewDirection::left, {}},
+        {ID_VIEW_RIGHT, ViewDirection::right, {}},
+        {ID_ROTATE_CLOCKWISE, {}, ViewTurn::clockwise},
+        {ID_ROTATE_ANTICLOCKWISE, {}, ViewTurn::anticlockwise},
+        {ID_ROTATE_UP, {}, ViewTurn::up},
+        {ID_ROTATE_DOWN, {}, ViewTurn::down},
+        {ID_ROTATE_LEFT, {}, ViewTurn::left},
+        {ID_ROTATE_RIGHT, {}, ViewTurn::right},
+    };
+    open_blocks();
+    program.app.set_active_view(&xz);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        // Turned out of the axes, so that turns composed on the wrong side would show.
+        xz.run_command(ID_VIEW_FRONT);
+        xz.run_command(ID_ROTATE_UP);
+        const Matrix34 start = xz.orientation();
+        change_document_silently();
+        EXPECT_TRUE(program.app.execute_command(c.id)); // reaches the active view
+        const Matrix34 expected = c.direction ? orientation_of(*c.direction) : start * turn_rotation(*c.turn);
+        EXPECT_EQ(xz.orientation().elements, expected.elements);
+        EXPECT_EQ(xz.canvas(), expected_picture(xz));
+    }
+    // Setting the direction the view already has redraws all the same.
+    xz.run_command(ID_VIEW_RIGHT);
+    change_document_silently();
+    xz.run_command(ID_VIEW_RIGHT);
+    EXPECT_EQ(xz.orientation().elements, Matrix34::identity().elements);
+    EXPECT_EQ(xz.canvas(), expected_picture(xz));
+}
+
+TEST_F(ViewTest, OppositeTurnsCancel)
+{
+    for (const auto& [turn, back] : {std::pair{ID_ROTATE_UP, ID_ROTATE_DOWN}, std::pair{ID_ROTATE_LEFT, ID_ROTATE_RIGHT},
+                                     std::pair{ID_ROTATE_CLOCKWISE, ID_ROTATE_ANTICLOCKWISE}}) {
+        const Matrix34 start = current.orientation();
+        current.run_command(turn);
+        current.run_command(back);
+        for (std::size_t i = 0; i < 12; ++i)
+            EXPECT_NEAR(current.orientation().elements[i], start.elements[i], 1e-6) << turn << ", element " << i;
+    }
+}
+
+TEST_F(ViewTest, ContextMenuHasItsItemsInOrder)
+{
+    struct Item {
+        const char* text;
+        int id;
+    };
+    struct Submenu {
+        const char* title;
+        std::vector<Item> items;
+    };
+    const std::vector<Submenu> expected{
+        {"&View from",
+         {{"&Top", ID_VIEW_TOP},
+          {"&Bottom", ID_VIEW_BOTTOM},
+          {"&Front", ID_VIEW_FRONT},
+          {"B&ack", ID_VIEW_BACK},
+          {"&Left", ID_VIEW_LEFT},
+          {"&Right", ID_VIEW_RIGHT}}},
+        {"&Zoom", {{"x&1", ID_ZOOM_1}, {"x&2", ID_ZOOM_2}, {"x&4", ID_ZOOM_4}, {"x&8", ID_ZOOM_8}}},
+        {"&Frame",
+         {{"&First", ID_FRAME_FIRST}, {"&Previous", ID_FRAME_PREVIOUS}, {"&Next", ID_FRAME_NEXT}, {"&Last", ID_FRAME_LAST}}},
+        {"&Rotate view",
+         {{"&Anticlockwise", ID_ROTATE_ANTICLOCKWISE},
+          {"&Clockwise", ID_ROTATE_CLOCKWISE},
+          {"&Left", ID_ROTATE_LEFT},
+          {"&Right", ID_ROTATE_RIGHT},
+          {"&Up", ID_ROTATE_UP},
+          {"&Down", ID_ROTATE_DOWN}}},
+    };
+    const std::unique_ptr<QMenu> menu = xy.build_context_menu();
+    EXPECT_EQ(menu->title(), QStringLiteral("HVA View &Context Menu"));
+    const QList<QAction*> submenus = menu->actions();
+    ASSERT_EQ(submenus.size(), 4);
+    for (std::size_t s = 0; s < expected.size(); ++s) {
+        SCOPED_TRACE(expected[s].title);
+        QMenu* submenu = submenus[static_cast<qsizetype>(s)]->menu();
+        ASSERT_NE(submenu, nullptr);
+        EXPECT_EQ(submenu->title(), QString::fromLatin1(expected[s].title));
+        const QList<QAction*> items = submenu->actions();
+        ASSERT_EQ(items.size(), static_cast<qsizetype>(expected[s].items.size()));
+        for (std::size_t i = 0; i < expected[s].items.size(); ++i) {
+            const QAction* item = items[static_cast<qsizetype>(i)];
+            EXPECT_EQ(item->text(), QString::fromLatin1(expected[s].items[i].text));
+            EXPECT_EQ(item->data().toInt(), expected[s].items[i].id);
+            EXPECT_TRUE(item->isEnabled());
+            // At the starting zoom 4 only "x&4" is checked.
+            EXPECT_EQ(item->isChecked(), expected[s].items[i].id == ID_ZOOM_4) << item->text().toStdString();
+        }
+    }
+}
+
+TEST_F(ViewTest, ContextMenuChecksTheZoomInEffect)
+{
+    const std::array<const char*, 9> checked{nullptr, "x&1", "x&2", nullptr, "x&4", nullptr, nullptr, nullptr, "x&8"};
+    for (int zoom = 1; zoom <= 8; ++zoom) {
+        SCOPED_TRACE(zoom);
+        xy.OnZoom(zoom);
+        const std::unique_ptr<QMenu> menu = xy.build_context_menu();
+        QStringList checked_items;
+        for (const QAction* submenu : menu->actions())
+            for (const QAction* item : submenu->menu()->actions())
+                if (item->isChecked())
+                    checked_items << item->text();
+        const QStringList expected =
+            checked[zoom] != nullptr ? QStringList{QString::fromLatin1(checked[zoom])} : QStringList{};
+        EXPECT_EQ(checked_items, expected);
+    }
+}
+
+TEST_F(ViewTest, ContextMenuCommandsReachTheViewAndThenTheDocument)
+{
+    open_blocks(3);
+    xz.run_context_command(ID_FRAME_NEXT);
+    EXPECT_EQ(doc().current_frame, 1);
+    EXPECT_EQ(recorder.hints(), std::vector<int>{HINT_FRAME});
+    EXPECT_EQ(xz.canvas(), expected_picture(xz));
+    xz.run_context_command(ID_ZOOM_8);
+    EXPECT_EQ(xz.zoom(), 8);
+    EXPECT_EQ(yz.zoom(), 4);
+
+    // With one frame stepping is disabled, and a disabled command is not given.
+    open_blocks(1, QStringLiteral("still"));
+    xz.run_context_command(ID_FRAME_NEXT);
+    xz.run_context_command(ID_FRAME_PREVIOUS);
+    EXPECT_TRUE(recorder.updates.empty());
+}
+
+TEST_F(ViewTest, ContextMenuPopsUpAndRunsTheChosenItem)
+{
+    open_blocks(3);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    bool chosen = false;
+    // The menu runs its own loop: choose "&Frame", "&Next" by their access keys once it is up.
+    QTimer::singleShot(0, [&] {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (popup == nullptr)
+            return;
+        QTest::keyClick(popup, Qt::Key_F);
+        QTimer::singleShot(0, [&] {
+            if (QWidget* submenu = QApplication::activePopupWidget()) {
+                QTest::keyClick(submenu, Qt::Key_N);
+                chosen = true;
+            }
+        });
+    });
+    // Should the keys not reach the menu, it is closed rather than left waiting.
+    QTimer::singleShot(2000, &window, [] {
+        while (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), xz.mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(&xz, &event);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(doc().current_frame, 1);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+TEST_F(ViewTest, BackgroundFollowsTheKeyboardFocus)
+{
+    open_blocks();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const QRgb dark = qRgb(0, 0, 64);
+    const QRgb light = qRgb(0, 0, 96);
+
+    xz.setFocus();
+    EXPECT_EQ(xz.background(), QColor(0, 0, 96));
+    EXPECT_EQ(xz.canvas().pixel(0, 0), light);
+    EXPECT_EQ(yz.canvas().pixel(0, 0), dark);
+    EXPECT_EQ(xz.canvas(), expected_picture(xz));
+
+    yz.setFocus();
+    EXPECT_EQ(xz.background(), QColor(0, 0, 64));
+    EXPECT_EQ(yz.background(), QColor(0, 0, 96));
+    EXPECT_EQ(xz.canvas().pixel(0, 0), dark);
+    EXPECT_EQ(yz.canvas().pixel(0, 0), light);
+    EXPECT_EQ(xz.canvas(), expected_picture(xz));
+    EXPECT_EQ(yz.canvas(), expected_picture(yz));
+
+    // A click gives the focus too.
+    QTest::mouseClick(&current, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(current.canvas().pixel(0, 0), light);
+    EXPECT_EQ(yz.canvas().pixel(0, 0), dark);
+}
+
+TEST_F(ViewTest, NotificationsRedrawForHintZeroOrAnyOfTheFiveLowBits)
+{
+    struct Case {
+        int hint;
+        bool redraws;
+    };
+    open_blocks();
+    for (const Case& c : {Case{HINT_ALL, true}, Case{HINT_FRAME, true}, Case{HINT_HOUSE_COLOUR, true},
+                          Case{HINT_SELECTION, true}, Case{HINT_VISIBILITY, true}, Case{16, true}, Case{32, false},
+                          Case{64, false}, Case{32 | 16, true}, Case{1 << 30, false}, Case{INT_MIN, false},
+                          Case{-1, true}}) {
+        SCOPED_TRACE(c.hint);
+        doc().UpdateAllViews(nullptr, HINT_ALL);
+        change_document_silently();
+        std::array<QImage, 4> before{current.canvas(), xy.canvas(), xz.canvas(), yz.canvas()};
+        doc().UpdateAllViews(nullptr, c.hint);
+        for (std::size_t i = 0; i < views().size(); ++i) {
+            const CHVAViewBase& view = *views()[i];
+            EXPECT_EQ(view.canvas(), c.redraws ? expected_picture(view) : before[i]) << view.title().toStdString();
+            EXPECT_NE(expected_picture(view), before[i]); // the silent change shows
+        }
+    }
+}
+
+TEST_F(ViewTest, PaintingCopiesTheCanvasIntoTheMiddleAndFillsTheMargin)
+{
+    open_blocks();
+    for (const QSize size : {QSize(600, 560), QSize(301, 200), QSize(513, 511)}) {
+        SCOPED_TRACE(size.width());
+        xz.resize(size);
+        const QImage canvas = xz.canvas();
+        change_document_silently(); // painting must not draw the model
+        const QImage painted = xz.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(painted.size(), size);
+        const int x0 = (size.width() - 512) >> 1;
+        const int y0 = (size.height() - 512) >> 1;
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x) {
+                const bool on_canvas = x - x0 >= 0 && x - x0 < 512 && y - y0 >= 0 && y - y0 < 512;
+                const QRgb expected = on_canvas ? canvas.pixel(x - x0, y - y0) : qRgb(0, 0, 64);
+                ASSERT_EQ(painted.pixel(x, y), expected) << x << ", " << y;
+            }
+        }
+    }
+}
+
+TEST_F(ViewTest, RealFilesLookInEveryViewAsTheirPicture)
+{
+    REQUIRE_REAL_DATA();
+    for (const char* name : {"legs.hva", "cc.hva"}) {
+        SCOPED_TRACE(name);
+        const QString path = QString::fromStdString((test_support::real_data_dir() / name).string());
+        ASSERT_EQ(program.app.open_document_file(path), Application::OpenResult::opened);
+        ASSERT_FALSE(doc().model.sections.empty());
+        const FrameContent content{doc().model, doc().animation, 0, doc().selected, doc().hidden};
+        struct Case {
+            CHVAViewBase* view;
+            ViewDirection direction;
+        };
+        for (const Case& c : {Case{&current, ViewDirection::current}, Case{&xy, ViewDirection::xy},
+                              Case{&xz, ViewDirection::xz}, Case{&yz, ViewDirection::yz}}) {
+            const QImage expected = to_qimage(render_view_picture(ViewState{orientation_of(c.direction)}, content));
+            EXPECT_EQ(c.view->canvas(), expected) << c.view->title().toStdString();
+            QImage background(512, 512, QImage::Format_RGB32);
+            background.fill(QColor(0, 0, 64));
+            EXPECT_NE(expected, background) << "the model shows";
+        }
+    }
+}
+
+} // namespace

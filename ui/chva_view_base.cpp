@@ -1,0 +1,386 @@
+#include "ui/chva_view_base.h"
+
+#include "app/chva_doc.h"
+#include "app/update_hints.h"
+#include "render/pixel_surface.h"
+#include "render/view_orientation.h"
+#include "render/view_picture.h"
+#include "resources/command_ids.h"
+
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRegion>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <array>
+#include <span>
+#include <utility>
+
+namespace {
+
+struct MenuItem {
+    const char* text;
+    int id;
+};
+
+struct Submenu {
+    const char* title;
+    std::span<const MenuItem> items;
+};
+
+constexpr std::array<MenuItem, 6> view_from_items{{
+    {"&Top", ID_VIEW_TOP},
+    {"&Bottom", ID_VIEW_BOTTOM},
+    {"&Front", ID_VIEW_FRONT},
+    {"B&ack", ID_VIEW_BACK},
+    {"&Left", ID_VIEW_LEFT},
+    {"&Right", ID_VIEW_RIGHT},
+}};
+
+constexpr std::array<MenuItem, 4> zoom_items{{
+    {"x&1", ID_ZOOM_1},
+    {"x&2", ID_ZOOM_2},
+    {"x&4", ID_ZOOM_4},
+    {"x&8", ID_ZOOM_8},
+}};
+
+constexpr std::array<MenuItem, 4> frame_items{{
+    {"&First", ID_FRAME_FIRST},
+    {"&Previous", ID_FRAME_PREVIOUS},
+    {"&Next", ID_FRAME_NEXT},
+    {"&Last", ID_FRAME_LAST},
+}};
+
+constexpr std::array<MenuItem, 6> rotate_items{{
+    {"&Anticlockwise", ID_ROTATE_ANTICLOCKWISE},
+    {"&Clockwise", ID_ROTATE_CLOCKWISE},
+    {"&Left", ID_ROTATE_LEFT},
+    {"&Right", ID_ROTATE_RIGHT},
+    {"&Up", ID_ROTATE_UP},
+    {"&Down", ID_ROTATE_DOWN},
+}};
+
+constexpr std::array<Submenu, 4> context_menu{{
+    {"&View from", view_from_items},
+    {"&Zoom", zoom_items},
+    {"&Frame", frame_items},
+    {"&Rotate view", rotate_items},
+}};
+
+// The zoom that a fixed-zoom command sets, or 0 for any other command.
+constexpr int fixed_zoom_of(int id)
+{
+    switch (id) {
+    case ID_ZOOM_1: return 1;
+    case ID_ZOOM_2: return 2;
+    case ID_ZOOM_4: return 4;
+    case ID_ZOOM_8: return 8;
+    default: return 0;
+    }
+}
+
+QColor to_qcolor(Rgb colour)
+{
+    return QColor(colour.red, colour.green, colour.blue);
+}
+
+} // namespace
+
+CHVAViewBase::CHVAViewBase(CHVADoc& document, QString title, const Matrix34& orientation, QWidget* parent)
+    : QWidget(parent), title_(std::move(title)), orientation_(orientation),
+      canvas_(canvas_size, canvas_size, QImage::Format_RGB32)
+{
+    // Painting covers every pixel, so Qt need not clear the window first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setCursor(Qt::CrossCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    // Shown as plain background until the document's first update draws the picture.
+    canvas_.fill(background());
+    add_commands();
+    document.add_view(*this);
+}
+
+QColor CHVAViewBase::background() const
+{
+    return to_qcolor(focused_background_ ? focused_view_background : view_background);
+}
+
+CHVADoc* CHVAViewBase::hva_document() const
+{
+    return dynamic_cast<CHVADoc*>(document());
+}
+
+void CHVAViewBase::add_commands()
+{
+    add_command(ID_VIEW_TOP, [this] { OnViewTop(); });
+    add_command(ID_VIEW_BOTTOM, [this] { OnViewBottom(); });
+    add_command(ID_VIEW_FRONT, [this] { OnViewFront(); });
+    add_command(ID_VIEW_BACK, [this] { OnViewBack(); });
+    add_command(ID_VIEW_LEFT, [this] { OnViewLeft(); });
+    add_command(ID_VIEW_RIGHT, [this] { OnViewRight(); });
+    add_command(ID_ROTATE_CLOCKWISE, [this] { OnRotateClockwise(); });
+    add_command(ID_ROTATE_ANTICLOCKWISE, [this] { OnRotateAnticlockwise(); });
+    add_command(ID_ROTATE_UP, [this] { OnRotateUp(); });
+    add_command(ID_ROTATE_DOWN, [this] { OnRotateDown(); });
+    add_command(ID_ROTATE_LEFT, [this] { OnRotateLeft(); });
+    add_command(ID_ROTATE_RIGHT, [this] { OnRotateRight(); });
+    add_command(
+        ID_ZOOM_IN, [this] { OnZoomIn(); }, [this](CommandUpdate& update) { OnUpdateZoomIn(update); });
+    add_command(
+        ID_ZOOM_OUT, [this] { OnZoomOut(); }, [this](CommandUpdate& update) { OnUpdateZoomOut(update); });
+    for (const int id : {ID_ZOOM_1, ID_ZOOM_2, ID_ZOOM_4, ID_ZOOM_8})
+        add_command(id, [this, id] { OnZoom(fixed_zoom_of(id)); });
+    add_command(
+        ID_VIEW_GRID, [this] { OnViewGrid(); }, [this](CommandUpdate& update) { OnUpdateViewGrid(update); });
+}
+
+void CHVAViewBase::redraw_canvas()
+{
+    if (canvas_.isNull())
+        return;
+    const PixelBuffer target{reinterpret_cast<std::uint32_t*>(canvas_.bits()), canvas_.width(), canvas_.height(),
+                             canvas_.bytesPerLine() / static_cast<int>(sizeof(std::uint32_t))};
+    const ViewState state{orientation_, zoom_, show_grid_, focused_background_};
+    const CHVADoc* doc = hva_document();
+    if (doc == nullptr) {
+        // A view whose document has gone shows what a document without sections would.
+        fill_pixels(target, 0, 0, canvas_size, canvas_size,
+                    to_pixel(focused_background_ ? focused_view_background : view_background));
+        if (show_grid_)
+            draw_view_grid(target, zoom_);
+        return;
+    }
+    render_view_picture(target, state,
+                        FrameContent{doc->model, doc->animation, static_cast<std::uint32_t>(doc->current_frame),
+                                     doc->selected, doc->hidden});
+}
+
+void CHVAViewBase::redraw_and_repaint()
+{
+    redraw_canvas();
+    update();
+}
+
+std::int32_t CHVAViewBase::hit_test(int x, int y) const
+{
+    const CHVADoc* doc = hva_document();
+    if (doc == nullptr)
+        return -1;
+    const int px = (x - (width() >> 1)) / zoom_;
+    const int py = (y - (height() >> 1)) / zoom_;
+    return doc->model.pick_section(static_cast<std::uint32_t>(doc->current_frame), doc->animation, orientation_,
+                                   doc->hidden, px, py);
+}
+
+void CHVAViewBase::OnUpdate(View*, int hint, const void*)
+{
+    if (hint == HINT_ALL || (hint & 31) != 0)
+        redraw_and_repaint();
+}
+
+std::unique_ptr<QMenu> CHVAViewBase::build_context_menu() const
+{
+    auto menu = std::make_unique<QMenu>(QStringLiteral("HVA View &Context Menu"));
+    for (const Submenu& submenu : context_menu) {
+        QMenu* popup = menu->addMenu(QString::fromLatin1(submenu.title));
+        for (const MenuItem& item : submenu.items) {
+            QAction* action = popup->addAction(QString::fromLatin1(item.text));
+            action->setData(item.id);
+            if (fixed_zoom_of(item.id) == zoom_) {
+                action->setCheckable(true);
+                action->setChecked(true);
+            }
+        }
+    }
+    return menu;
+}
+
+void CHVAViewBase::run_context_command(int id)
+{
+    // The menu goes to this view and then its document; a command that has become disabled is not given.
+    CommandRoute({this, hva_document()}).execute(id);
+}
+
+void CHVAViewBase::set_orientation(const Matrix34& orientation)
+{
+    orientation_ = orientation;
+    redraw_and_repaint();
+}
+
+void CHVAViewBase::turn(const Matrix34& rotation)
+{
+    // Composed after the orientation, so the turn acts in view space.
+    orientation_ *= rotation;
+    redraw_and_repaint();
+}
+
+void CHVAViewBase::OnViewTop() { set_orientation(orientation_of(ViewDirection::top)); }
+void CHVAViewBase::OnViewBottom() { set_orientation(orientation_of(ViewDirection::bottom)); }
+void CHVAViewBase::OnViewFront() { set_orientation(orientation_of(ViewDirection::front)); }
+void CHVAViewBase::OnViewBack() { set_orientation(orientation_of(ViewDirection::back)); }
+void CHVAViewBase::OnViewLeft() { set_orientation(orientation_of(ViewDirection::left)); }
+void CHVAViewBase::OnViewRight() { set_orientation(orientation_of(ViewDirection::right)); }
+void CHVAViewBase::OnRotateClockwise() { turn(turn_rotation(ViewTurn::clockwise)); }
+void CHVAViewBase::OnRotateAnticlockwise() { turn(turn_rotation(ViewTurn::anticlockwise)); }
+void CHVAViewBase::OnRotateUp() { turn(turn_rotation(ViewTurn::up)); }
+void CHVAViewBase::OnRotateDown() { turn(turn_rotation(ViewTurn::down)); }
+void CHVAViewBase::OnRotateLeft() { turn(turn_rotation(ViewTurn::left)); }
+void CHVAViewBase::OnRotateRight() { turn(turn_rotation(ViewTurn::right)); }
+
+void CHVAViewBase::OnZoomIn()
+{
+    if (zoom_ < max_zoom) {
+        ++zoom_;
+        redraw_and_repaint();
+    }
+}
+
+void CHVAViewBase::OnZoomOut()
+{
+    if (zoom_ > min_zoom) {
+        --zoom_;
+        redraw_and_repaint();
+    }
+}
+
+void CHVAViewBase::OnZoom(int zoom)
+{
+    if (zoom == zoom_)
+        return;
+    zoom_ = std::clamp(zoom, min_zoom, max_zoom);
+    redraw_and_repaint();
+}
+
+void CHVAViewBase::OnViewGrid()
+{
+    show_grid_ = !show_grid_;
+    redraw_and_repaint();
+}
+
+void CHVAViewBase::OnUpdateZoomIn(CommandUpdate& update) const
+{
+    update.enable(zoom_ < max_zoom);
+}
+
+void CHVAViewBase::OnUpdateZoomOut(CommandUpdate& update) const
+{
+    update.enable(zoom_ > min_zoom);
+}
+
+void CHVAViewBase::OnUpdateViewGrid(CommandUpdate& update) const
+{
+    update.enable();
+    update.set_check(show_grid_);
+}
+
+void CHVAViewBase::OnDraw(QPainter& painter, const QRect& clip_box)
+{
+    // Centred with an arithmetic shift: in a window smaller than the canvas the offset is
+    // negative and an odd extra pixel is cut on the left or top.
+    const QRect canvas_rect((width() - canvas_size) >> 1, (height() - canvas_size) >> 1, canvas_size, canvas_size);
+    QRegion margin(clip_box);
+    if (!canvas_.isNull()) {
+        painter.drawImage(canvas_rect.topLeft(), canvas_);
+        margin -= canvas_rect;
+    }
+    for (const QRect& rect : margin)
+        painter.fillRect(rect, background());
+}
+
+void CHVAViewBase::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    OnDraw(painter, event->rect());
+}
+
+void CHVAViewBase::wheelEvent(QWheelEvent* event)
+{
+    const int before = zoom_;
+    // Wide enough that no delta a platform can send overflows the sum.
+    const std::int64_t sum = std::int64_t{wheel_remainder_} + event->angleDelta().y();
+    if (sum >= wheel_notch || sum <= -wheel_notch) {
+        const std::int64_t steps = sum / wheel_notch;
+        wheel_remainder_ = static_cast<int>(sum - steps * wheel_notch);
+        zoom_ = static_cast<int>(std::clamp<std::int64_t>(zoom_ + steps, min_zoom, max_zoom));
+    } else {
+        wheel_remainder_ = static_cast<int>(sum);
+    }
+    if (zoom_ != before)
+        redraw_and_repaint();
+    QWidget::wheelEvent(event);
+}
+
+void CHVAViewBase::contextMenuEvent(QContextMenuEvent* event)
+{
+    const std::unique_ptr<QMenu> menu = build_context_menu();
+    const QAction* chosen = menu->exec(event->globalPos());
+    event->accept();
+    if (chosen != nullptr)
+        run_context_command(chosen->data().toInt());
+}
+
+void CHVAViewBase::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    // A pop-up menu borrows the focus only while it is open; the view stays the focused one.
+    if (event->reason() != Qt::PopupFocusReason)
+        set_focused_background(true);
+}
+
+void CHVAViewBase::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    if (event->reason() != Qt::PopupFocusReason)
+        set_focused_background(false);
+}
+
+void CHVAViewBase::set_focused_background(bool focused)
+{
+    focused_background_ = focused;
+    redraw_and_repaint();
+}
+
+void CHVAViewBase::mousePressEvent(QMouseEvent* event)
+{
+    QWidget::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint position = event->position().toPoint();
+    select_at(position.x(), position.y(), event->modifiers().testFlag(Qt::ControlModifier));
+    event->accept();
+}
+
+void CHVAViewBase::select_at(int x, int y, bool add)
+{
+    CHVADoc* doc = hva_document();
+    if (doc == nullptr)
+        return;
+    std::vector<std::uint8_t>& selected = doc->selected;
+    const std::int32_t hit = hit_test(x, y);
+    if (hit < 0) {
+        if (add)
+            return;
+        const bool any_selected = std::ranges::any_of(selected, [](std::uint8_t flag) { return flag != 0; });
+        std::ranges::fill(selected, std::uint8_t{0});
+        if (any_selected)
+            doc->UpdateAllViews(nullptr, HINT_SELECTION);
+        return;
+    }
+    const auto index = static_cast<std::size_t>(hit);
+    if (index >= selected.size())
+        return; // the document keeps one flag per section; never write past them
+    if (add) {
+        if (selected[index] != 0)
+            return;
+        selected[index] = 1;
+    } else {
+        std::ranges::fill(selected, std::uint8_t{0});
+        selected[index] = 1;
+    }
+    doc->UpdateAllViews(nullptr, HINT_SELECTION);
+}

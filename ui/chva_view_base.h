@@ -1,0 +1,107 @@
+#pragma once
+
+#include "app/framework/view.h"
+#include "model/matrix34.h"
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+
+class CHVADoc;
+class QMenu;
+
+// One of the main window's model views: the document's current frame seen from the view's own
+// orientation, at its own zoom, with or without the alignment grid. The picture is drawn into
+// a fixed 512 by 512 canvas whenever something it shows changes; painting only copies it.
+class CHVAViewBase : public QWidget, public View {
+    Q_OBJECT
+
+public:
+    static constexpr int canvas_size = 512;
+    static constexpr int min_zoom = 1;
+    static constexpr int max_zoom = 8;
+    static constexpr int wheel_notch = 120;
+    static constexpr int context_menu_id = 134;
+
+    // Registers the view with `document`.
+    CHVAViewBase(CHVADoc& document, QString title, const Matrix34& orientation, QWidget* parent = nullptr);
+
+    const QString& title() const { return title_; }
+    const Matrix34& orientation() const { return orientation_; }
+    int wheel_remainder() const { return wheel_remainder_; }
+    int zoom() const { return zoom_; }
+    const QImage& canvas() const { return canvas_; }
+    QColor background() const;
+    bool show_grid() const { return show_grid_; }
+    // Whether the canvas is drawn with the background of the view that has the keyboard focus.
+    bool focused_background() const { return focused_background_; }
+
+    // The document the view shows, or null once the document has gone.
+    CHVADoc* hva_document() const;
+
+    // Draws the whole picture into the canvas; callers follow it with a repaint request.
+    void redraw_canvas();
+
+    // The section under the client-area point (x, y), or -1.
+    std::int32_t hit_test(int x, int y) const;
+
+    void OnUpdate(View* sender, int hint, const void* object) override;
+
+    // The context menu as it pops up, with the zoom in effect checked; each action's data is its command id.
+    std::unique_ptr<QMenu> build_context_menu() const;
+    // A command chosen from the context menu: this view's own, or else the document's if it is enabled.
+    void run_context_command(int id);
+
+    void OnViewTop();
+    void OnViewBottom();
+    void OnViewFront();
+    void OnViewBack();
+    void OnViewLeft();
+    void OnViewRight();
+    void OnRotateClockwise();
+    void OnRotateAnticlockwise();
+    void OnRotateUp();
+    void OnRotateDown();
+    void OnRotateLeft();
+    void OnRotateRight();
+    void OnZoomIn();
+    void OnZoomOut();
+    void OnZoom(int zoom);
+    void OnViewGrid();
+
+    void OnUpdateZoomIn(CommandUpdate& update) const;
+    void OnUpdateZoomOut(CommandUpdate& update) const;
+    void OnUpdateViewGrid(CommandUpdate& update) const;
+
+protected:
+    // Paints the window: the canvas in the middle, the background around it.
+    virtual void OnDraw(QPainter& painter, const QRect& clip_box);
+
+    void paintEvent(QPaintEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void add_commands();
+    void redraw_and_repaint();
+    void set_orientation(const Matrix34& orientation);
+    void turn(const Matrix34& rotation);
+    void set_focused_background(bool focused);
+    // Changes the selection for a left click at (x, y); Control adds to it.
+    void select_at(int x, int y, bool add);
+
+    QString title_;
+    Matrix34 orientation_;
+    int wheel_remainder_ = 0;
+    int zoom_ = 4;
+    QImage canvas_;
+    bool focused_background_ = false;
+    bool show_grid_ = false;
+};
