@@ -1,0 +1,238 @@
+// Drawing benchmarks. Each draw_frame/<case>/zoom:<z> has a fill_limit twin that fills the very
+// same pixel rectangles in the same colours from a list made beforehand: the cost that any
+// painter's algorithm pays for those squares, so the ratio of the two is the rasterizer's
+// overhead. redraw_four_views/<case> is one frame redrawn in the four views' pictures.
+
+#include "model/voxel_animation.h"
+#include "model/voxel_model.h"
+#include "render/pixel_surface.h"
+#include "render/view_orientation.h"
+#include "render/view_picture.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Scene {
+    std::string skip_reason; // empty when the scene could be made
+    VoxelModel model;
+    VoxelAnimation animation;
+};
+
+std::unique_ptr<Scene> load_real(const std::string& stem)
+{
+    auto scene = std::make_unique<Scene>();
+    const std::filesystem::path folder = ZELEDIT_REAL_DATA_DIR;
+    std::ifstream hva(folder / (stem + ".hva"), std::ios::binary);
+    std::ifstream vxl(folder / (stem + ".vxl"), std::ios::binary);
+    if (!hva || !vxl) {
+        scene->skip_reason = "real data missing: " + (folder / stem).string() + ".hva/.vxl (set ZELEDIT_REAL_DATA_DIR)";
+        return scene;
+    }
+    hva >> scene->animation;
+    vxl >> scene->model;
+    if (hva.fail() || vxl.fail() || scene->animation.section_count != scene->model.sections.size())
+        scene->skip_reason = "cannot read " + (folder / stem).string() + ".hva/.vxl";
+    return scene;
+}
+
+// Four solid blocks of 112 x 112 x 64 cells side by side: 3.2 million voxels, every column full.
+std::unique_ptr<Scene> make_dense()
+{
+    auto scene = std::make_unique<Scene>();
+    constexpr int size_xy = 112;
+    constexpr int size_z = 64;
+    for (int block = 0; block < 4; ++block) {
+        VoxelSection s;
+        s.name = "Block" + std::to_string(block);
+        s.scale = 1.0f;
+        s.x_size = size_xy;
+        s.y_size = size_xy;
+        s.z_size = size_z;
+        const float x0 = block % 2 == 0 ? -size_xy : 0;
+        const float y0 = block < 2 ? -size_xy : 0;
+        s.min_bounds = {x0, y0, -size_z / 2.0f};
+        s.max_bounds = {x0 + size_xy, y0 + size_xy, size_z / 2.0f};
+        for (int y = 0; y < size_xy; ++y)
+            for (int x = 0; x < size_xy; ++x) {
+                VoxelColumn column;
+                column.height = size_z;
+                column.spans = {0, size_z};
+                for (int z = 0; z < size_z; ++z) {
+                    column.spans.push_back(static_cast<std::uint8_t>(32 + (x + y + z + block * 40) % 190));
+                    column.spans.push_back(0);
+                }
+                column.spans.push_back(size_z);
+                s.columns.push_back(std::move(column));
+            }
+        scene->model.sections.push_back(std::move(s));
+    }
+    Palette palette;
+    for (std::size_t i = 0; i < 256; ++i)
+        palette[i] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>(i * 3)};
+    scene->model.set_palette(palette);
+    scene->animation.frame_count = 1;
+    scene->animation.section_count = 4;
+    scene->animation.section_names.assign(4, "Block");
+    scene->animation.transforms.assign(4, Matrix34::identity());
+    return scene;
+}
+
+// Scenes are made once, on first use, so that listing the benchmarks costs nothing.
+const Scene& scene_named(const std::string& name)
+{
+    static std::map<std::string, std::unique_ptr<Scene>> scenes;
+    auto& scene = scenes[name];
+    if (!scene)
+        scene = name == "dense" ? make_dense() : load_real(name);
+    return *scene;
+}
+
+// Records the squares a frame draws as the pixels the surface fills: squares wholly inside the
+// picture as (first pixel's offset, colour), the few clipped ones as rectangles on the side.
+class SquareRecorder : public DrawSurface {
+public:
+    static constexpr std::uint32_t clipped_flag = 0x80000000u;
+
+    SquareRecorder(const PixelSurface& mapping, int size) : mapping_(mapping), size_(size) {}
+
+    void fill_rect(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height, Rgb colour) override
+    {
+        const std::int64_t x0 = 256 + mapping_.edge(left);
+        const std::int64_t y0 = 256 + mapping_.edge(top);
+        const std::int64_t x1 = 256 + mapping_.edge(std::int64_t{left} + width);
+        const std::int64_t y1 = 256 + mapping_.edge(std::int64_t{top} + height);
+        if (x0 >= 0 && y0 >= 0 && x1 <= size_ && y1 <= size_) {
+            squares.push_back({static_cast<std::uint32_t>(y0 * size_ + x0), to_pixel(colour)});
+            return;
+        }
+        const Rect r{std::max<std::int64_t>(x0, 0), std::max<std::int64_t>(y0, 0), std::min<std::int64_t>(x1, size_),
+                     std::min<std::int64_t>(y1, size_)};
+        if (r.x0 < r.x1 && r.y0 < r.y1) {
+            squares.push_back({clipped_flag | static_cast<std::uint32_t>(clipped.size()), to_pixel(colour)});
+            clipped.push_back(r);
+        }
+    }
+
+    struct Square {
+        std::uint32_t offset; // or clipped_flag | index into `clipped`
+        std::uint32_t pixel;
+    };
+    struct Rect {
+        std::int64_t x0, y0, x1, y1;
+    };
+    std::vector<Square> squares;
+    std::vector<Rect> clipped;
+
+private:
+    const PixelSurface& mapping_;
+    int size_;
+};
+
+// Fills the recorded squares of side 2 x Factor into a 512-pixel-wide picture.
+template <int Factor>
+void fill_recorded(const SquareRecorder& recorded, std::uint32_t* pixels)
+{
+    constexpr int side = 2 * Factor;
+    for (const SquareRecorder::Square& s : recorded.squares) {
+        if ((s.offset & SquareRecorder::clipped_flag) == 0) {
+            std::uint32_t* p = pixels + s.offset;
+            for (int r = 0; r < side; ++r, p += 512)
+                for (int c = 0; c < side; ++c)
+                    p[c] = s.pixel;
+        } else {
+            const SquareRecorder::Rect& r = recorded.clipped[s.offset & ~SquareRecorder::clipped_flag];
+            for (std::int64_t y = r.y0; y < r.y1; ++y)
+                for (std::int64_t x = r.x0; x < r.x1; ++x)
+                    pixels[y * 512 + x] = s.pixel;
+        }
+    }
+}
+
+const Matrix34 current_view = orientation_of(ViewDirection::current);
+
+void draw_frame(benchmark::State& state, const std::string& name, int zoom)
+{
+    const Scene& scene = scene_named(name);
+    if (!scene.skip_reason.empty()) {
+        state.SkipWithError(scene.skip_reason.c_str());
+        return;
+    }
+    PixelImage picture(512, 512);
+    PixelSurface surface = PixelSurface::for_zoom(picture.buffer(), 256, 256, zoom);
+    const std::vector<std::uint8_t> flags(scene.model.sections.size(), 0);
+    for (auto _ : state) {
+        scene.model.draw_frame(0, surface, scene.animation, current_view, flags, flags);
+        benchmark::DoNotOptimize(picture.pixels().data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void fill_limit(benchmark::State& state, const std::string& name, int zoom)
+{
+    const Scene& scene = scene_named(name);
+    if (!scene.skip_reason.empty()) {
+        state.SkipWithError(scene.skip_reason.c_str());
+        return;
+    }
+    PixelImage picture(512, 512);
+    const PixelSurface mapping = PixelSurface::for_zoom(picture.buffer(), 256, 256, zoom);
+    SquareRecorder recorder(mapping, 512);
+    const std::vector<std::uint8_t> flags(scene.model.sections.size(), 0);
+    scene.model.draw_frame(0, recorder, scene.animation, current_view, flags, flags);
+    std::uint32_t* const pixels = picture.buffer().pixels;
+    for (auto _ : state) {
+        if (zoom == 1)
+            fill_recorded<1>(recorder, pixels);
+        else
+            fill_recorded<4>(recorder, pixels);
+        benchmark::DoNotOptimize(picture.pixels().data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["squares"] = static_cast<double>(recorder.squares.size());
+}
+
+void redraw_four_views(benchmark::State& state, const std::string& name)
+{
+    const Scene& scene = scene_named(name);
+    if (!scene.skip_reason.empty()) {
+        state.SkipWithError(scene.skip_reason.c_str());
+        return;
+    }
+    const ViewDirection views[] = {ViewDirection::current, ViewDirection::xy, ViewDirection::xz, ViewDirection::yz};
+    std::vector<PixelImage> pictures(4, PixelImage(512, 512));
+    const std::vector<std::uint8_t> flags(scene.model.sections.size(), 0);
+    for (auto _ : state) {
+        for (int v = 0; v < 4; ++v) {
+            const ViewState view{orientation_of(views[v]), 4, false, false};
+            render_view_picture(pictures[static_cast<std::size_t>(v)].buffer(), view,
+                                {scene.model, scene.animation, 0, flags, flags});
+        }
+        benchmark::ClobberMemory();
+    }
+}
+
+const bool registered = [] {
+    for (const char* name : {"cc", "legs", "big", "dense"}) {
+        for (int zoom : {1, 4}) {
+            const std::string suffix = std::string(name) + "/zoom:" + std::to_string(zoom);
+            benchmark::RegisterBenchmark(("draw_frame/" + suffix).c_str(), draw_frame, std::string(name), zoom)
+                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark(("fill_limit/" + suffix).c_str(), fill_limit, std::string(name), zoom)
+                ->Unit(benchmark::kMicrosecond);
+        }
+        benchmark::RegisterBenchmark(("redraw_four_views/" + std::string(name)).c_str(), redraw_four_views,
+                                     std::string(name))
+            ->Unit(benchmark::kMicrosecond);
+    }
+    return true;
+}();
+
+} // namespace

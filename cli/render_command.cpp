@@ -1,0 +1,187 @@
+#include "cli/commands.h"
+#include "cli/input_files.h"
+#include "cli/view_options.h"
+#include "render/png_writer.h"
+#include "render/view_picture.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <unistd.h>
+
+namespace cli {
+namespace {
+
+constexpr std::string_view render_usage =
+    "usage: zeledit-cli render FILE.hva [--vxl VXL] [--frame N] [--view V] [--turn T,T,...] [--zoom Z]\n"
+    "                          [--grid] [--focused] [--house-colour C] [--select I,I,...] [--hide I,I,...]\n"
+    "                          [--browser] --output OUT.png\n"
+    "       zeledit-cli render FILE.hva [same options but --frame and --output] --all-frames --output-dir DIR\n"
+    "  Writes the 512 by 512 picture of a view (or with --browser the 256 by 256 picture of the\n"
+    "  animation browser) as an RGB PNG; --all-frames writes DIR/frame-0000.png, ... for every frame.\n"
+    "  V: current (default), xy, xz, yz, top, bottom, front, back, left, right.\n"
+    "  T: clockwise, anticlockwise, up, down, left, right; 15 degrees each, in order after V.\n"
+    "  Z: 1 to 8 (default 4). C: gold, red, orange, pink, purple, blue, sky-blue, green.\n"
+    "  --select and --hide take section indices; --zoom, --grid, --focused, --select and --hide\n"
+    "  do not apply to --browser.\n";
+
+const std::set<std::string> render_options{"vxl",    "frame", "view",         "turn",   "zoom",
+                                           "grid",   "focused", "house-colour", "select", "hide",
+                                           "browser", "output",  "all-frames",   "output-dir"};
+
+int usage_error(std::ostream& err, std::string_view reason)
+{
+    err << "zeledit-cli render: " << reason << " (see 'zeledit-cli render --help')\n";
+    return exit_usage;
+}
+
+// The combinations that make no request; nothing when the options form one.
+std::optional<std::string> check_combination(const ViewOptions& o)
+{
+    if (o.positionals.empty())
+        return std::string("no .hva file given");
+    if (o.positionals.size() > 1)
+        return "only one file can be given, but also got '" + o.positionals[1] + "'";
+    if (o.all_frames) {
+        if (!o.output_dir)
+            return std::string("--all-frames needs --output-dir DIR");
+        if (o.output)
+            return std::string("--all-frames writes into --output-dir, not --output");
+        if (o.frame)
+            return std::string("--all-frames draws every frame, so --frame does not apply");
+    } else {
+        if (o.output_dir)
+            return std::string("--output-dir goes with --all-frames");
+        if (!o.output)
+            return std::string("no --output file given");
+    }
+    if (o.browser) {
+        const char* not_applying = o.zoom ? "--zoom"
+                                   : o.grid ? "--grid"
+                                   : o.focused ? "--focused"
+                                   : o.selected ? "--select"
+                                   : o.hidden ? "--hide"
+                                              : nullptr;
+        if (not_applying != nullptr)
+            return std::string(not_applying) + " does not apply to --browser";
+    }
+    return std::nullopt;
+}
+
+std::string write_error(const std::string& path, const std::string& reason)
+{
+    return "zeledit-cli: " + path + ": cannot be written: " + reason;
+}
+
+// Writes beside the target and renames over it only once every byte is out, so a failed
+// write never leaves a half-written picture. Returns the reason of a failure.
+std::optional<std::string> write_file_safely(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const fs::path temporary = target.parent_path() / (target.filename().string() + ".tmp-" + std::to_string(::getpid()));
+    {
+        errno = 0;
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out.is_open())
+            return write_error(path, errno != 0 ? std::strerror(errno) : "cannot create a file beside it");
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            const int error = errno;
+            out.close();
+            std::error_code ignored;
+            fs::remove(temporary, ignored);
+            return write_error(path, error != 0 ? std::strerror(error) : "write failed");
+        }
+    }
+    std::error_code error;
+    fs::rename(temporary, target, error);
+    if (error) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        return write_error(path, error.message());
+    }
+    return std::nullopt;
+}
+
+struct Scene {
+    VoxelAnimation animation;
+    VoxelModel model;
+    std::vector<std::uint8_t> selected;
+    std::vector<std::uint8_t> hidden;
+};
+
+PixelImage picture_of(const Scene& scene, const ViewOptions& o, std::uint32_t frame)
+{
+    if (o.browser)
+        return render_browser_picture(scene.model, scene.animation, frame, o.orientation());
+    const ViewState view{o.orientation(), o.zoom.value_or(4), o.grid, o.focused};
+    return render_view_picture(view, {scene.model, scene.animation, frame, scene.selected, scene.hidden});
+}
+
+std::string frame_file_name(std::uint32_t frame)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%04u.png", static_cast<unsigned>(frame));
+    return name;
+}
+
+} // namespace
+
+int run_render(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    auto parsed = parse_view_options(args, render_options);
+    if (auto* reason = std::get_if<std::string>(&parsed))
+        return usage_error(err, *reason);
+    const ViewOptions& o = std::get<ViewOptions>(parsed);
+    if (o.help) {
+        out << render_usage;
+        return exit_ok;
+    }
+    if (auto reason = check_combination(o))
+        return usage_error(err, *reason);
+
+    Scene scene;
+    if (auto error = load_pair(o.positionals[0], o.voxel_path, scene.animation, scene.model)) {
+        err << *error << "\n";
+        return exit_bad_file;
+    }
+    const std::size_t sections = scene.model.sections.size();
+    for (const auto& [option, indices] : {std::pair{"--select", &o.selected}, std::pair{"--hide", &o.hidden}})
+        if (*indices)
+            if (auto reason = check_section_indices(option, **indices, sections))
+                return usage_error(err, *reason);
+    scene.selected = section_flags(o.selected, sections);
+    scene.hidden = section_flags(o.hidden, sections);
+    if (o.house_colour)
+        scene.model.set_house_colour(*o.house_colour);
+
+    if (!o.all_frames) {
+        if (auto error = write_file_safely(*o.output, encode_png(picture_of(scene, o, o.frame.value_or(0))))) {
+            err << *error << "\n";
+            return exit_bad_file;
+        }
+        return exit_ok;
+    }
+
+    std::error_code error;
+    std::filesystem::create_directories(*o.output_dir, error);
+    if (error) {
+        err << "zeledit-cli: " << *o.output_dir << ": cannot be created: " << error.message() << "\n";
+        return exit_bad_file;
+    }
+    for (std::uint32_t frame = 0; frame < scene.animation.frame_count; ++frame) {
+        const std::string path = (std::filesystem::path(*o.output_dir) / frame_file_name(frame)).string();
+        if (auto failure = write_file_safely(path, encode_png(picture_of(scene, o, frame)))) {
+            err << *failure << "\n";
+            return exit_bad_file;
+        }
+    }
+    return exit_ok;
+}
+
+} // namespace cli

@@ -1,0 +1,88 @@
+#include "render/view_orientation.h"
+
+#include <utility>
+
+namespace {
+
+constexpr std::array<std::pair<std::string_view, ViewDirection>, 10> direction_names{{
+    {"current", ViewDirection::current},
+    {"xy", ViewDirection::xy},
+    {"xz", ViewDirection::xz},
+    {"yz", ViewDirection::yz},
+    {"top", ViewDirection::top},
+    {"bottom", ViewDirection::bottom},
+    {"front", ViewDirection::front},
+    {"back", ViewDirection::back},
+    {"left", ViewDirection::left},
+    {"right", ViewDirection::right},
+}};
+
+constexpr std::array<std::pair<std::string_view, ViewTurn>, 6> turn_names{{
+    {"clockwise", ViewTurn::clockwise},
+    {"anticlockwise", ViewTurn::anticlockwise},
+    {"up", ViewTurn::up},
+    {"down", ViewTurn::down},
+    {"left", ViewTurn::left},
+    {"right", ViewTurn::right},
+}};
+
+} // namespace
+
+Matrix34 orientation_of(ViewDirection direction)
+{
+    switch (direction) {
+    case ViewDirection::current:
+        return Matrix34::from_angles({-pi_over_4, 0.0f, pi_over_4});
+    case ViewDirection::xy:
+    case ViewDirection::top:
+        return Matrix34::from_angles({-pi_over_2, 0.0f, 0.0f});
+    case ViewDirection::bottom:
+        return Matrix34::from_angles({pi_over_2, 0.0f, 0.0f});
+    case ViewDirection::yz:
+    case ViewDirection::front:
+        return Matrix34::from_angles({0.0f, 0.0f, pi_over_2});
+    case ViewDirection::back:
+        return Matrix34::from_angles({0.0f, 0.0f, -pi_over_2});
+    case ViewDirection::left:
+        return Matrix34::from_angles({0.0f, 0.0f, pi});
+    case ViewDirection::xz:
+    case ViewDirection::right:
+        break;
+    }
+    return Matrix34::identity();
+}
+
+Matrix34 turn_rotation(ViewTurn turn)
+{
+    switch (turn) {
+    case ViewTurn::clockwise:
+        return Matrix34::from_angles({0.0f, -pi_over_12, 0.0f});
+    case ViewTurn::anticlockwise:
+        return Matrix34::from_angles({0.0f, pi_over_12, 0.0f});
+    case ViewTurn::up:
+        return Matrix34::from_angles({pi_over_12, 0.0f, 0.0f});
+    case ViewTurn::down:
+        return Matrix34::from_angles({-pi_over_12, 0.0f, 0.0f});
+    case ViewTurn::left:
+        return Matrix34::from_angles({0.0f, 0.0f, pi_over_12});
+    case ViewTurn::right:
+        break;
+    }
+    return Matrix34::from_angles({0.0f, 0.0f, -pi_over_12});
+}
+
+std::optional<ViewDirection> view_direction_named(std::string_view name)
+{
+    for (const auto& [text, direction] : direction_names)
+        if (text == name)
+            return direction;
+    return std::nullopt;
+}
+
+std::optional<ViewTurn> view_turn_named(std::string_view name)
+{
+    for (const auto& [text, turn] : turn_names)
+        if (text == name)
+            return turn;
+    return std::nullopt;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "model/matrix34.h"
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+// The directions a view can be set to and the 15-degree turns it can make, shared by the
+// window program and the command line.
+
+// Angles as the nearest 32-bit floats.
+inline constexpr float pi_over_12 = 0.2617994f;
+inline constexpr float pi_over_4 = 0.7853982f;
+inline constexpr float pi_over_2 = 1.5707964f;
+inline constexpr float pi = 3.1415927f;
+
+enum class ViewDirection {
+    current, // the three-quarter view from above that the "Current" view starts with
+    xy,      // looking down the z axis ("X-Y Plane")
+    xz,      // model y towards the viewer ("X-Z Plane")
+    yz,      // model x towards the viewer ("Y-Z Plane")
+    top,
+    bottom,
+    front,
+    back,
+    left,
+    right,
+};
+
+enum class ViewTurn { clockwise, anticlockwise, up, down, left, right };
+
+// The orientation a view starts with, or is set to by a "view from" command.
+Matrix34 orientation_of(ViewDirection direction);
+
+// The rotation that a turn composes after the orientation: orientation *= turn_rotation(t).
+Matrix34 turn_rotation(ViewTurn turn);
+
+// The command line's names: "current", "xy", "xz", "yz", "top", "bottom", "front", "back",
+// "left", "right"; and "clockwise", "anticlockwise", "up", "down", "left", "right".
+std::optional<ViewDirection> view_direction_named(std::string_view name);
+std::optional<ViewTurn> view_turn_named(std::string_view name);

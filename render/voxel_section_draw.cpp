@@ -1,0 +1,348 @@
+// VoxelSection::draw and VoxelSection::hit: one planning step, then the shared walk.
+
+#include "model/voxel_model.h"
+#include "render/draw_surface.h"
+#include "render/pixel_surface.h"
+#include "render/section_walk.h"
+
+namespace render_detail {
+
+namespace {
+
+// Results that are stored go through float; everything else stays in double.
+float stored(double v) { return static_cast<float>(v); }
+
+} // namespace
+
+SectionWalk plan_walk(const VoxelSection& s, const Matrix34& m)
+{
+    SectionWalk w;
+    w.empty = s.x_size == 0 || s.y_size == 0;
+
+    // Size of one cell along each axis (infinite or NaN for a size of 0, then never used).
+    const float sx = stored((double{s.max_bounds.x} - double{s.min_bounds.x}) / static_cast<double>(s.x_size));
+    const float sy = stored((double{s.max_bounds.y} - double{s.min_bounds.y}) / static_cast<double>(s.y_size));
+    const float sz = stored((double{s.max_bounds.z} - double{s.min_bounds.z}) / static_cast<double>(s.z_size));
+
+    // View-space steps along the section's axes (only their x and z are needed on the surface).
+    const float ux = stored(double{sx} * m(0, 0));
+    const float uz = stored(double{sx} * m(2, 0));
+    const float vx = stored(double{sy} * m(0, 1));
+    const float vz = stored(double{sy} * m(2, 1));
+    const float wx = stored(double{sz} * m(0, 2));
+    const float wz = stored(double{sz} * m(2, 2));
+
+    // The low corner: the 3x3 block acts on the unscaled corner, the translation is scaled.
+    const double scale = s.scale;
+    const float bx = stored(double{s.min_bounds.x} / scale);
+    const float by = stored(double{s.min_bounds.y} / scale);
+    const float bz = stored(double{s.min_bounds.z} / scale);
+    const float tz = stored(((double{bz} * m(2, 2) + double{by} * m(2, 1)) + double{bx} * m(2, 0)) + double{m(2, 3)});
+    const float tx = stored(((double{bx} * m(0, 0) + double{bz} * m(0, 2)) + double{by} * m(0, 1)) + double{m(0, 3)});
+    const float ox = stored(scale * tx);
+    const float oz = stored(scale * tz);
+
+    w.start_x = fx(ox);
+    w.start_y = Fixed16::from_double(double{oz} * -1.0); // fx(-O.z): O.z times -65536, truncated
+
+    w.dx = depth_direction(m(1, 0));
+    w.dy = depth_direction(m(1, 1));
+    w.dz = depth_direction(m(1, 2));
+
+    const std::uint32_t x_count = s.x_size;
+    w.ix = fx(w.dx * double{ux});
+    w.iy = fx(-w.dx * double{uz});
+    // The column steps of a whole row, as an exact double, taken back inside the row step.
+    const double row_back_x = static_cast<double>((x_count * w.ix).bits()) / 65536.0;
+    const double row_back_y = static_cast<double>((x_count * w.iy).bits()) / 65536.0;
+    w.row_x = fx(w.dy * double{vx} - row_back_x);
+    w.row_y = fx(-w.dy * double{vz} - row_back_y);
+    w.cx = fx(w.dz * double{wx});
+    w.cy = fx(-w.dz * double{wz});
+
+    // A descending axis starts from the grid's far face, a whole size of steps away.
+    if (w.dx < 0) {
+        w.start_x += x_count * fx(ux);
+        w.start_y -= x_count * fx(uz);
+    }
+    if (w.dy < 0) {
+        w.start_x += std::uint32_t{s.y_size} * fx(vx);
+        w.start_y -= std::uint32_t{s.y_size} * fx(vz);
+    }
+    if (w.dz < 0) {
+        w.start_x += std::uint32_t{s.z_size} * fx(wx);
+        w.start_y -= std::uint32_t{s.z_size} * fx(wz);
+    }
+    return w;
+}
+
+} // namespace render_detail
+
+namespace {
+
+using render_detail::PositionBox;
+using render_detail::VoxelRun;
+using render_detail::Window;
+
+// visit(left, top, colour) for each voxel of the run in order; true when a visit ended it.
+template <typename Visit>
+bool each_voxel(const VoxelRun& run, Visit&& visit)
+{
+    Fixed16 x = run.x;
+    Fixed16 y = run.y;
+    const std::uint8_t* colour = run.colours;
+    for (std::uint32_t k = 0; k < run.count; ++k, colour += run.stride) {
+        if (visit(x.logical(), y.logical(), *colour))
+            return true;
+        x += run.cx;
+        y += run.cy;
+    }
+    return false;
+}
+
+Window window_of(PixelSurface::LogicalRange lefts, PixelSurface::LogicalRange tops)
+{
+    return {lefts.min, lefts.max, tops.min, tops.max};
+}
+
+// Fills runs whose squares all lie wholly inside a surface of `Factor` pixels per unit, with
+// the mapping in plain members so that the per-voxel loop runs in registers.
+template <int Factor>
+struct InsideFiller {
+    static constexpr int side = 2 * Factor;
+    std::uint32_t* pixels;
+    std::ptrdiff_t stride;
+    std::ptrdiff_t row_step; // stride x Factor: one logical row
+    std::ptrdiff_t origin;   // offset of logical (0, 0)
+    const PixelPalette& palette;
+
+    InsideFiller(const PixelSurface::SquareWriter<Factor>& write, const PixelPalette& colours)
+        : pixels(write.target.pixels), stride(write.target.stride), row_step(write.target.stride * Factor),
+          origin(static_cast<std::ptrdiff_t>(write.origin_y) * write.target.stride +
+                 static_cast<std::ptrdiff_t>(write.origin_x)),
+          palette(colours)
+    {
+    }
+
+    // Squares of the voxels at colours[0], colours[stride], ... (count of them, at least one),
+    // the first at (x, y), the next ones each (cx, cy) further. Positions are followed in 64
+    // bits, where the shift needs no sign extension: runs that lie inside do not wrap around.
+    void run(std::int64_t x, std::int64_t y, std::int64_t cx, std::int64_t cy, const std::uint8_t* colour,
+             std::ptrdiff_t colour_stride, std::uint32_t count) const
+    {
+        const std::uint8_t* const last = colour + static_cast<std::ptrdiff_t>(count - 1) * colour_stride;
+        while (true) {
+            const std::uint32_t pixel = palette[*colour];
+            std::uint32_t* p = pixels + (origin + (y >> 16) * row_step + (x >> 16) * Factor);
+            for (int r = 0; r < side; ++r, p += stride)
+                for (int c = 0; c < side; ++c)
+                    p[c] = pixel;
+            if (colour == last)
+                return;
+            colour += colour_stride;
+            x += cx;
+            y += cy;
+        }
+    }
+
+    void operator()(const VoxelRun& r) const
+    {
+        run(r.x.bits(), r.y.bits(), r.cx.bits(), r.cy.bits(), r.colours, r.stride, r.count);
+    }
+
+    // One column whose voxels within the column height (steps 0 to height - 1 from its start)
+    // all lie inside. A column whose spans go past its height (no file holds one) hands the runs
+    // beyond it to `other_run`, which must check them.
+    template <bool Upward, typename OtherRun>
+    void column(const std::vector<std::uint8_t>& spans, Fixed16 start_x, Fixed16 start_y, Fixed16 step_x,
+                Fixed16 step_y, std::uint32_t height, const OtherRun& other_run) const
+    {
+        const std::uint8_t* const begin = spans.data();
+        const std::uint8_t* const end = begin + spans.size();
+        // Within the height no position wraps, so 64-bit positions equal the 32-bit ones; past
+        // it they are brought back to 32 bits.
+        std::int64_t x = start_x.bits();
+        std::int64_t y = start_y.bits();
+        const std::int64_t cx = step_x.bits();
+        const std::int64_t cy = step_y.bits();
+        std::uint32_t taken = 0;
+        auto wrapped = [](std::int64_t v) { return Fixed16::from_bits(static_cast<std::int32_t>(static_cast<std::uint32_t>(v))); };
+        if constexpr (Upward) {
+            const std::uint8_t* p = begin;
+            while (end - p >= 3) {
+                const std::uint32_t skip = p[0];
+                const std::uint32_t count = p[1];
+                const std::size_t length = 3 + 2 * std::size_t{count};
+                if (static_cast<std::size_t>(end - p) < length)
+                    return;
+                x += skip * cx;
+                y += skip * cy;
+                taken += skip + count;
+                if (count != 0) {
+                    if (taken <= height)
+                        run(x, y, cx, cy, p + 2, 2, count);
+                    else
+                        other_run(VoxelRun{wrapped(x), wrapped(y), step_x, step_y, p + 2, 2, count});
+                    x += count * cx;
+                    y += count * cy;
+                }
+                p += length;
+            }
+        } else {
+            const std::uint8_t* e = end;
+            while (e - begin >= 3) {
+                const std::uint32_t count = e[-1];
+                const std::size_t length = 3 + 2 * std::size_t{count};
+                if (static_cast<std::size_t>(e - begin) < length)
+                    return;
+                taken += count;
+                if (count != 0) {
+                    if (taken <= height)
+                        run(x, y, cx, cy, e - 3, -2, count);
+                    else
+                        other_run(VoxelRun{wrapped(x), wrapped(y), step_x, step_y, e - 3, -2, count});
+                    x += count * cx;
+                    y += count * cy;
+                }
+                e -= length;
+                const std::uint32_t skip = e[0];
+                x += skip * cx;
+                y += skip * cy;
+                taken += skip;
+            }
+        }
+    }
+};
+
+// Draws on a pixel surface of `Factor` whole pixels per unit (0: any other scale). What lands
+// wholly outside is passed over, runs wholly inside are filled without clipping: the pixels are
+// the same as from one fill_rect per voxel (for columns whose spans add up to their height, as
+// in every file read; see below).
+template <int Factor>
+void draw_on_pixels(const VoxelSection& section, const render_detail::SectionWalk& walk, PixelSurface& surface,
+                    const PixelPalette& colours)
+{
+    const Window visible = window_of(surface.visible_lefts(), surface.visible_tops());
+    if constexpr (Factor == 0) {
+        render_detail::walk_section(section, walk, [&](const VoxelRun& run) {
+            if (!PositionBox(run).outside(visible))
+                each_voxel(run, [&](std::int32_t left, std::int32_t top, std::uint8_t colour) {
+                    surface.fill_square(left, top, colours[colour]);
+                    return false;
+                });
+            return false;
+        });
+    } else {
+        const Window inside = window_of(surface.inside_lefts(), surface.inside_tops());
+        const auto write = surface.square_writer<Factor>();
+        const InsideFiller<Factor> fill_run_inside(write, colours);
+        const auto fill_run = [&](const VoxelRun& run) {
+            const PositionBox box(run);
+            if (box.outside(visible))
+                return;
+            if (box.inside(inside)) {
+                fill_run_inside(run);
+                return;
+            }
+            each_voxel(run, [&](std::int32_t left, std::int32_t top, std::uint8_t colour) {
+                write(left, top, colours[colour]);
+                return false;
+            });
+        };
+        const std::uint32_t height = section.z_size;
+        if (height == 0) {
+            // No cells: whatever bytes a hand-built column holds lie beyond its height.
+            render_detail::walk_section(section, walk, [&](const VoxelRun& run) {
+                fill_run(run);
+                return false;
+            });
+            return;
+        }
+        // The cells are judged a section, a row or a column at a time, whichever first lies
+        // wholly inside or wholly outside; the rest run by run. What lies outside is passed over
+        // without reading its bytes: that relies on the spans of a column adding up to its
+        // height, as they do in every file read (beyond the height they would go undrawn).
+        enum class Place { inside, outside, across };
+        auto place_of = [&](const PositionBox& box) {
+            return box.inside(inside) ? Place::inside : box.outside(visible) ? Place::outside : Place::across;
+        };
+        const Place section_place = place_of(render_detail::section_box(section, walk));
+        if (section_place == Place::outside)
+            return;
+        auto each_column = [&]<bool Upward>() {
+            auto visit_run = [&](const VoxelRun& run) {
+                fill_run(run);
+                return false;
+            };
+            Place row_place = section_place;
+            render_detail::walk_columns(
+                section, walk,
+                [&](Fixed16 x, Fixed16 y) {
+                    if (section_place == Place::across)
+                        row_place = place_of(render_detail::row_box(section, walk, x, y));
+                    return row_place == Place::outside;
+                },
+                [&](const std::vector<std::uint8_t>& spans, Fixed16 x, Fixed16 y, std::uint32_t) {
+                    const Place place = row_place != Place::across
+                                            ? row_place
+                                            : place_of(render_detail::column_box(section, walk, x, y));
+                    if (place == Place::inside)
+                        fill_run_inside.template column<Upward>(spans, x, y, walk.cx, walk.cy, height, fill_run);
+                    else if (place == Place::across)
+                        render_detail::walk_column(spans, x, y, walk.cx, walk.cy, Upward, visit_run);
+                    return false;
+                });
+        };
+        if (walk.dz > 0)
+            each_column.template operator()<true>();
+        else
+            each_column.template operator()<false>();
+    }
+}
+
+} // namespace
+
+void VoxelSection::draw(DrawSurface& surface, const Palette& palette, const Matrix34& matrix) const
+{
+    const render_detail::SectionWalk walk = render_detail::plan_walk(*this, matrix);
+    if (walk.empty)
+        return;
+    if (auto* pixels = dynamic_cast<PixelSurface*>(&surface)) {
+        const PixelPalette colours(palette);
+        switch (pixels->factor()) {
+        case 1: draw_on_pixels<1>(*this, walk, *pixels, colours); break;
+        case 2: draw_on_pixels<2>(*this, walk, *pixels, colours); break;
+        case 4: draw_on_pixels<4>(*this, walk, *pixels, colours); break;
+        case 8: draw_on_pixels<8>(*this, walk, *pixels, colours); break;
+        default: draw_on_pixels<0>(*this, walk, *pixels, colours); break;
+        }
+        return;
+    }
+    render_detail::walk_section(*this, walk, [&](const VoxelRun& run) {
+        return each_voxel(run, [&](std::int32_t left, std::int32_t top, std::uint8_t colour) {
+            surface.fill_rect(left, top, 2, 2, palette[colour]);
+            return false;
+        });
+    });
+}
+
+bool VoxelSection::hit(std::int32_t x, std::int32_t y, const Matrix34& matrix) const
+{
+    const render_detail::SectionWalk walk = render_detail::plan_walk(*this, matrix);
+    // Only squares with their corner at x - 1 or x (and y - 1 or y) can cover the point; at the
+    // bottom of the 32-bit range x - 1 wraps around, and then every run is looked at.
+    Window near;
+    if (x != std::numeric_limits<std::int32_t>::min() && y != std::numeric_limits<std::int32_t>::min())
+        near = {std::int64_t{x} - 1, x, std::int64_t{y} - 1, y};
+    return render_detail::walk_section(*this, walk, [&](const VoxelRun& run) {
+        if (PositionBox(run).outside(near))
+            return false;
+        // Unsigned differences, so that squares at the edge of the 32-bit range wrap like the
+        // positions that placed them.
+        return each_voxel(run, [x, y](std::int32_t left, std::int32_t top, std::uint8_t) {
+            const std::uint32_t across = static_cast<std::uint32_t>(x) - static_cast<std::uint32_t>(left);
+            const std::uint32_t down = static_cast<std::uint32_t>(y) - static_cast<std::uint32_t>(top);
+            return across <= 1 && down <= 1;
+        });
+    });
+}

@@ -1,0 +1,127 @@
+#include "cli/commands.h"
+#include "cli/input_files.h"
+#include "render/view_orientation.h"
+#include "tests/cli/view_command_fixture.h"
+#include "tests/support/real_data.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace view_command_test;
+
+CommandResult pick(const std::vector<std::string>& args) { return run(cli::run_pick, args); }
+
+using PickCommand = ViewCommandTest;
+
+TEST_F(PickCommand, PrintsTheSectionUnderTheLogicalPoint)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::string printed;
+    };
+    const Case cases[] = {
+        {{hva, "--view", "xz", "0", "0"}, "0\n"},
+        {{hva, "--view", "xz", "-5", "-3"}, "1\n"},     // the turret, at negative coordinates
+        {{hva, "--view", "xz", "-4", "-2"}, "1\n"},     // the lower right pixel of its square
+        {{hva, "--view", "xz", "-3", "-2"}, "-1\n"},    // just right of it
+        {{hva, "--view", "xz", "--hide", "1", "-5", "-3"}, "-1\n"},
+        {{hva, "--view", "xz", "--", "-5", "-3"}, "1\n"},
+        {{"--view=xz", "--frame", "2", hva, "8", "0"}, "0\n"}, // the hull moved 8 units in frame 2
+        {{hva, "--view", "xz", "--frame", "5", "8", "0"}, "0\n"}, // frame 5 of 3 is frame 2
+        {{hva, "--view", "xz", "--frame", "5", "0", "0"}, "-1\n"},
+        {{hva, "--view", "top", "-5", "1"}, "1\n"},     // from the top the turret's cell lies at y 0..1
+    };
+    for (const Case& c : cases) {
+        const CommandResult r = pick(c.args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, c.printed) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST_F(PickCommand, AnswersLikeTheModelForEveryPointOfATurnedView)
+{
+    VoxelAnimation animation;
+    VoxelModel model;
+    ASSERT_FALSE(cli::load_pair(hva, std::nullopt, animation, model));
+    Matrix34 view = orientation_of(ViewDirection::current);
+    view *= turn_rotation(ViewTurn::clockwise);
+    int hits = 0;
+    for (int y = -8; y <= 8; ++y) {
+        for (int x = -8; x <= 8; ++x) {
+            const std::int32_t expected = model.pick_section(1, animation, view, {}, x, y);
+            hits += expected >= 0 ? 1 : 0;
+            const CommandResult r =
+                pick({hva, "--frame", "1", "--turn", "clockwise", "--", std::to_string(x), std::to_string(y)});
+            ASSERT_EQ(r.out, std::to_string(expected) + "\n") << x << ", " << y;
+        }
+    }
+    EXPECT_GT(hits, 5);
+}
+
+TEST_F(PickCommand, WrongUsageIsStatusTwoWithOneLine)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {hva},
+        {hva, "1"},
+        {hva, "1", "2", "3"},
+        {hva, "one", "2"},
+        {hva, "1", "2.5"},
+        {hva, "1", "99999999999"},
+        {hva, "--zoom", "2", "1", "2"},  // pick has no zoom: the point is logical
+        {hva, "--grid", "1", "2"},
+        {hva, "--view", "above", "1", "2"},
+        {hva, "--turn", "up,sideways", "1", "2"},
+        {hva, "--hide", "2", "1", "2"},  // the model has 2 sections
+        {hva, "--hide", "", "1", "2"},
+        {hva, "--frame", "-1", "1", "2"},
+        {hva, "1", "2", "--view"},
+    };
+    for (const auto& args : cases) {
+        const CommandResult r = pick(args);
+        EXPECT_EQ(r.status, 2) << ::testing::PrintToString(args);
+        EXPECT_TRUE(one_line(r.err)) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    const CommandResult help = pick({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("usage: zeledit-cli pick"), std::string::npos);
+}
+
+TEST_F(PickCommand, UnreadableInputIsStatusOneNamingTheFile)
+{
+    const std::string missing = (dir / "missing.hva").string();
+    write_file(dir / "broken.hva", "not an animation");
+    const std::string broken = (dir / "broken.hva").string();
+    for (const std::string& file : {missing, broken}) {
+        const CommandResult r = pick({file, "0", "0"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(one_line(r.err)) << r.err;
+        EXPECT_NE(r.err.find(file), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST(PickCommandRealFiles, AgreesWithTheModelOnRealFiles)
+{
+    REQUIRE_REAL_DATA();
+    const std::string hva = (test_support::real_data_dir() / "legs.hva").string();
+    VoxelAnimation animation;
+    VoxelModel model;
+    ASSERT_FALSE(cli::load_pair(hva, std::nullopt, animation, model));
+    const Matrix34 view = orientation_of(ViewDirection::current);
+    int hits = 0;
+    for (int y = -60; y <= 60; y += 12) {
+        for (int x = -60; x <= 60; x += 12) {
+            const std::int32_t expected = model.pick_section(0, animation, view, {}, x, y);
+            hits += expected >= 0 ? 1 : 0;
+            EXPECT_EQ(run(cli::run_pick, {hva, std::to_string(x), std::to_string(y)}).out,
+                      std::to_string(expected) + "\n");
+        }
+    }
+    EXPECT_GT(hits, 3);
+}
+
+} // namespace

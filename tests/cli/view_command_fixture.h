@@ -1,0 +1,94 @@
+#pragma once
+
+// A small .hva/.vxl pair on disk for the render and pick commands' tests.
+//
+// Section 0 "Hull": 2 x 1 x 2 cells of colour 20 (inside the house-colour range), moved 4 units
+// along x in each of the 3 frames. Section 1 "Turret": one cell of colour 200 whose low corner
+// is (-5, 0, 3), so that in the side view ("xz") it covers logical (-5, -3) to (-4, -2).
+
+#include "tests/support/hva_builder.h"
+#include "tests/support/vxl_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace view_command_test {
+
+namespace fs = std::filesystem;
+
+struct CommandResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+inline CommandResult run(int (*command)(const std::vector<std::string>&, std::ostream&, std::ostream&),
+                         const std::vector<std::string>& args)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = command(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+inline void write_file(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+    ASSERT_TRUE(out.good()) << path;
+}
+
+class ViewCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() /
+              ("zeledit-view-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        hva = (dir / "tank.hva").string();
+
+        using test_support::Span;
+        using test_support::Voxel;
+        test_support::VxlFile vxl;
+        vxl.palette = test_support::ramp_palette(3);
+        auto hull = test_support::VxlSection::sized("Hull", 2, 1, 2);
+        hull.scale = 1.0f;
+        hull.set_column(0, 0, {Span{0, {Voxel{20, 0}, Voxel{20, 0}}}});
+        hull.set_column(1, 0, {Span{0, {Voxel{20, 0}, Voxel{20, 0}}}});
+        auto turret = test_support::VxlSection::sized("Turret", 1, 1, 1);
+        turret.scale = 1.0f;
+        turret.min_bounds = {-5, 0, 3};
+        turret.max_bounds = {-4, 1, 4};
+        turret.set_column(0, 0, {Span{0, {Voxel{200, 0}}}});
+        vxl.sections = {hull, turret};
+        write_file(dir / "tank.vxl", vxl.bytes());
+
+        test_support::HvaFile animation;
+        animation.section_names = {"Hull", "Turret"};
+        for (int frame = 0; frame < 3; ++frame) {
+            animation.transforms.push_back(test_support::translation(4.0f * frame, 0, 0));
+            animation.transforms.push_back(Matrix34::identity());
+        }
+        write_file(hva, animation.bytes());
+    }
+
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path dir;
+    std::string hva;
+};
+
+inline bool one_line(const std::string& text)
+{
+    return !text.empty() && text.back() == '\n' && text.find('\n') == text.size() - 1;
+}
+
+} // namespace view_command_test
