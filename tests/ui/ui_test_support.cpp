@@ -1,5 +1,7 @@
 #include "tests/ui/ui_test_support.h"
 
+#include <gtest/gtest.h>
+
 namespace ui_test {
 namespace {
 
