@@ -1,0 +1,323 @@
+#include "ui/animation_browser_dialog.h"
+
+#include "app/chva_doc.h"
+#include "render/pixel_surface.h"
+#include "render/view_orientation.h"
+#include "render/view_picture.h"
+#include "resources/command_ids.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QRegion>
+#include <QResizeEvent>
+#include <QSlider>
+#include <QToolBar>
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+namespace {
+
+constexpr int picture_size = browser_picture_size;
+
+// The window's starting layout, in dialog units of its font.
+constexpr int template_width = 108;
+constexpr int template_height = 136;
+constexpr int slider_top = 120;
+constexpr int slider_width = 105;
+constexpr int slider_height = 10;
+
+// A dialog unit is a quarter of the font's average character width across and an eighth of its
+// height down, so the window grows with the font.
+class DialogUnits {
+public:
+    explicit DialogUnits(const QFontMetrics& metrics)
+        : base_x_((metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) +
+                   26) /
+                  52),
+          base_y_(metrics.height())
+    {
+    }
+    int x(int units) const { return (units * base_x_ + 2) / 4; }
+    int y(int units) const { return (units * base_y_ + 4) / 8; }
+
+private:
+    int base_x_;
+    int base_y_;
+};
+
+struct TurnCommand {
+    int id;
+    const char* icon;
+    Vector3 angles;
+};
+
+// The same 15-degree turns as the views' rotation commands.
+constexpr std::array<TurnCommand, 6> turn_commands{{
+    {ID_BROWSER_ROTATE_CLOCKWISE, ":/icons/browser_rotate_clockwise.svg", {0.0f, -pi_over_12, 0.0f}},
+    {ID_BROWSER_ROTATE_ANTICLOCKWISE, ":/icons/browser_rotate_anticlockwise.svg", {0.0f, pi_over_12, 0.0f}},
+    {ID_BROWSER_ROTATE_UP, ":/icons/browser_rotate_up.svg", {pi_over_12, 0.0f, 0.0f}},
+    {ID_BROWSER_ROTATE_DOWN, ":/icons/browser_rotate_down.svg", {-pi_over_12, 0.0f, 0.0f}},
+    {ID_BROWSER_ROTATE_LEFT, ":/icons/browser_rotate_left.svg", {0.0f, 0.0f, pi_over_12}},
+    {ID_BROWSER_ROTATE_RIGHT, ":/icons/browser_rotate_right.svg", {0.0f, 0.0f, -pi_over_12}},
+}};
+
+QColor background_colour()
+{
+    return QColor(view_background.red, view_background.green, view_background.blue);
+}
+
+} // namespace
+
+BrowserPicturePlacement place_browser_picture(int client_width, int toolbar_bottom, int slider_top)
+{
+    BrowserPicturePlacement placement;
+    placement.area = QRect(0, toolbar_bottom, std::max(client_width, 0), std::max(slider_top - toolbar_bottom, 0));
+    const int height = std::min(slider_top - toolbar_bottom, picture_size);
+    if (height <= 0 || client_width <= 0)
+        return placement; // the slider covers the toolbar's bottom: no room for any row
+    const int x = (client_width - picture_size) >> 1;
+    const int y = std::max(toolbar_bottom, (slider_top - picture_size) >> 1);
+    placement.target = QRect(x, y, picture_size, height);
+    placement.source_row = (picture_size - height) >> 1;
+    return placement;
+}
+
+AnimationBrowserDialog::AnimationBrowserDialog(CHVADoc& document, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      document_(document)
+{
+    setWindowTitle(QStringLiteral("Animation Browser"));
+    setModal(true);
+    // The paint handler fills everything between toolbar and slider; erasing first would only flicker.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    timer_.setInterval(tick_interval_ms);
+    connect(&timer_, &QTimer::timeout, this, &AnimationBrowserDialog::tick);
+
+    create_toolbar();
+    create_slider();
+
+    canvas_ = QImage(picture_size, picture_size, QImage::Format_RGB32);
+    if (canvas_.isNull()) {
+        // Closes as soon as the dialog runs, as a browser that cannot draw has nothing to show.
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        return;
+    }
+
+    place_initial_geometry();
+    render();
+}
+
+AnimationBrowserDialog::~AnimationBrowserDialog()
+{
+    stop();
+}
+
+void AnimationBrowserDialog::create_toolbar()
+{
+    toolbar_ = new QToolBar(this);
+    toolbar_->setMovable(false);
+    toolbar_->setFloatable(false);
+    toolbar_->setIconSize(QSize(15, 15));
+    toolbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // Our own widget covers the area the dialog does not paint.
+    toolbar_->setAutoFillBackground(true);
+
+    // Actions carry no text, so their buttons show no tooltips.
+    auto add = [this](int id, const char* icon) {
+        QAction* action = toolbar_->addAction(QIcon(QString::fromLatin1(icon)), QString());
+        action->setData(id);
+        return action;
+    };
+    connect(add(ID_BROWSER_PLAY, ":/icons/browser_play.svg"), &QAction::triggered, this, [this] { set_paused(false); });
+    connect(add(ID_BROWSER_PAUSE, ":/icons/browser_pause.svg"), &QAction::triggered, this, [this] { set_paused(true); });
+    QAction* auto_rotation = add(ID_BROWSER_AUTO_ROTATE, ":/icons/browser_auto_rotate.svg");
+    auto_rotation->setCheckable(true);
+    connect(auto_rotation, &QAction::triggered, this, [this] { set_auto_rotate(!auto_rotate_); });
+    toolbar_->addSeparator();
+    for (const TurnCommand& command : turn_commands) {
+        const Vector3 angles = command.angles;
+        connect(add(command.id, command.icon), &QAction::triggered, this, [this, angles] { turn(angles); });
+    }
+    toolbar_->addSeparator();
+    connect(add(IDOK, ":/icons/browser_close.svg"), &QAction::triggered, this, &QDialog::accept);
+}
+
+void AnimationBrowserDialog::create_slider()
+{
+    slider_ = new QSlider(Qt::Horizontal, this);
+    slider_->setAutoFillBackground(true);
+    const std::uint32_t count = document_.animation.frame_count;
+    const std::uint32_t last = count == 0 ? 0 : count - 1;
+    slider_->setRange(0, static_cast<int>(std::min<std::uint32_t>(last, std::numeric_limits<int>::max())));
+    slider_->setTickInterval(1);
+    slider_->setTickPosition(QSlider::TicksAbove);
+    connect(slider_, &QSlider::valueChanged, this, &AnimationBrowserDialog::on_slider_value);
+}
+
+void AnimationBrowserDialog::place_initial_geometry()
+{
+    const DialogUnits units(fontMetrics());
+    const QSize toolbar_size = toolbar_->sizeHint();
+    // The toolbar goes on top and pushes the rest down; the window grows by its height, and
+    // wide enough that every button can be reached.
+    const int width = std::max(units.x(template_width), toolbar_size.width());
+    toolbar_->setGeometry(0, 0, width, toolbar_size.height());
+    slider_->setGeometry(0, units.y(slider_top) + toolbar_size.height(), units.x(slider_width),
+                         std::max(units.y(slider_height), slider_->sizeHint().height()));
+    resize(width, units.y(template_height) + toolbar_size.height());
+    lay_out_children();
+}
+
+QAction* AnimationBrowserDialog::command_action(int command_id) const
+{
+    for (QAction* action : toolbar_->actions())
+        if (!action->isSeparator() && action->data().toInt() == command_id)
+            return action;
+    return nullptr;
+}
+
+bool AnimationBrowserDialog::set_paused(bool pause)
+{
+    const bool was_paused = paused_;
+    if (pause && !paused_) {
+        paused_ = true;
+        if (!auto_rotate_)
+            timer_.stop();
+    } else if (!pause && paused_) {
+        paused_ = false;
+        if (!auto_rotate_)
+            timer_.start();
+    }
+    return was_paused;
+}
+
+void AnimationBrowserDialog::set_auto_rotate(bool on)
+{
+    if (on && !auto_rotate_) {
+        auto_rotate_ = true;
+        if (paused_)
+            timer_.start();
+    } else if (!on && auto_rotate_) {
+        auto_rotate_ = false;
+        if (paused_)
+            timer_.stop();
+    }
+    if (QAction* button = command_action(ID_BROWSER_AUTO_ROTATE))
+        button->setChecked(auto_rotate_);
+}
+
+void AnimationBrowserDialog::render()
+{
+    if (canvas_.isNull())
+        return;
+    const PixelBuffer target{reinterpret_cast<std::uint32_t*>(canvas_.bits()), canvas_.width(), canvas_.height(),
+                             canvas_.bytesPerLine() / static_cast<qsizetype>(sizeof(std::uint32_t))};
+    render_browser_picture(target, document_.model, document_.animation, static_cast<std::uint32_t>(frame_),
+                           orientation_);
+}
+
+void AnimationBrowserDialog::turn(const Vector3& angles)
+{
+    if (auto_rotate_)
+        return; // the next tick replaces the orientation anyway
+    orientation_ *= Matrix34::from_angles(angles);
+    if (paused_) {
+        render();
+        repaint_picture();
+    }
+}
+
+void AnimationBrowserDialog::tick()
+{
+    if (!paused_) {
+        const std::uint32_t count = document_.animation.frame_count;
+        const std::int64_t modulus = count == 0 ? 1 : std::int64_t{count};
+        frame_ = static_cast<std::int32_t>((std::int64_t{frame_} + 1) % modulus);
+        slider_->setValue(frame_);
+    }
+    if (auto_rotate_) {
+        auto_angle_ += auto_angle_step;
+        orientation_ = Matrix34::from_angles({0.0f, 0.0f, auto_angle_});
+        orientation_ *= Matrix34::from_angles({-pi_over_4, 0.0f, 0.0f});
+    }
+    render();
+    repaint_picture();
+}
+
+void AnimationBrowserDialog::on_slider_value(int position)
+{
+    // While playing the slider only follows the playback frame.
+    if (!paused_ || position == frame_)
+        return;
+    frame_ = position;
+    if (!auto_rotate_) { // otherwise the next tick draws it
+        render();
+        repaint_picture();
+    }
+}
+
+void AnimationBrowserDialog::repaint_picture()
+{
+    update();
+}
+
+BrowserPicturePlacement AnimationBrowserDialog::picture_placement() const
+{
+    const QRect toolbar = toolbar_->geometry();
+    return place_browser_picture(width(), toolbar.y() + toolbar.height(), slider_->geometry().y());
+}
+
+void AnimationBrowserDialog::paintEvent(QPaintEvent*)
+{
+    const BrowserPicturePlacement placement = picture_placement();
+    QPainter painter(this);
+    if (!placement.target.isEmpty())
+        painter.drawImage(placement.target.topLeft(), canvas_,
+                          QRect(0, placement.source_row, picture_size, placement.target.height()));
+    const QRegion margin = QRegion(placement.area).subtracted(placement.target);
+    for (const QRect& part : margin)
+        painter.fillRect(part, background_colour());
+}
+
+void AnimationBrowserDialog::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (isMinimized())
+        return;
+    lay_out_children();
+    update();
+}
+
+void AnimationBrowserDialog::lay_out_children()
+{
+    if (!slider_ || !toolbar_)
+        return;
+    const QRect slider = slider_->geometry();
+    slider_->setGeometry(slider.x(), height() - slider.height(), width(), slider.height());
+    const QRect toolbar = toolbar_->geometry();
+    toolbar_->setGeometry(toolbar.x(), toolbar.y(), width(), toolbar.height());
+}
+
+void AnimationBrowserDialog::done(int result)
+{
+    stop();
+    QDialog::done(result);
+}
+
+void AnimationBrowserDialog::stop()
+{
+    set_paused(true);
+    set_auto_rotate(false);
+}
+
+void run_animation_browser(CHVADoc& document)
+{
+    AnimationBrowserDialog browser(document, QApplication::activeWindow());
+    browser.exec();
+}

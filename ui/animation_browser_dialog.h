@@ -1,0 +1,96 @@
+#pragma once
+
+#include "model/matrix34.h"
+#include "model/vector3.h"
+
+#include <QDialog>
+#include <QImage>
+#include <QRect>
+#include <QTimer>
+
+#include <cstdint>
+
+class CHVADoc;
+class QAction;
+class QSlider;
+class QToolBar;
+
+// Where the browser's picture goes in its window: the window's band of `target` shows the canvas
+// rows from `source_row` on. The band sits in the area from the toolbar's bottom edge to the
+// slider's top edge, centred horizontally and centred in the space above the slider, but never
+// above the toolbar. An area lower than the picture shows the picture's middle rows; an area
+// of no height (the slider over the toolbar) shows nothing.
+struct BrowserPicturePlacement {
+    QRect area;   // the whole area between toolbar and slider, filled around the picture
+    QRect target; // where the canvas rows land; empty when nothing is shown
+    int source_row = 0;
+};
+BrowserPicturePlacement place_browser_picture(int client_width, int toolbar_bottom, int slider_top);
+
+// The modal window that plays a document's animation on its own frame counter and orientation,
+// and can spin the model about its z axis. It reads the document and changes nothing in it.
+class AnimationBrowserDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    static constexpr int tick_interval_ms = 30;
+    static constexpr float auto_angle_step = 0.03f;
+
+    explicit AnimationBrowserDialog(CHVADoc& document, QWidget* parent = nullptr);
+    ~AnimationBrowserDialog() override;
+
+    // Returns whether playback was paused before.
+    bool set_paused(bool pause);
+    void set_auto_rotate(bool on);
+    // Draws the browser's frame in its orientation into the canvas.
+    void render();
+    // Composes a turn after the orientation; ignored while auto-rotating.
+    void turn(const Vector3& angles);
+    // One beat of the timer: next frame while playing, next spin step while auto-rotating.
+    void tick();
+
+    std::int32_t frame() const { return frame_; }
+    bool paused() const { return paused_; }
+    bool auto_rotate() const { return auto_rotate_; }
+    float auto_angle() const { return auto_angle_; }
+    const Matrix34& orientation() const { return orientation_; }
+    const QImage& canvas() const { return canvas_; }
+    bool timer_active() const { return timer_.isActive(); }
+    int timer_interval() const { return timer_.interval(); }
+    QSlider* slider() const { return slider_; }
+    QToolBar* toolbar() const { return toolbar_; }
+    // The toolbar's action of a command id (IDOK for the close button), or null.
+    QAction* command_action(int command_id) const;
+    // Where paintEvent puts the picture for the current child geometry.
+    BrowserPicturePlacement picture_placement() const;
+
+    void done(int result) override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void create_toolbar();
+    void create_slider();
+    void place_initial_geometry();
+    // Slider along the bottom and toolbar along the top, both across the whole width.
+    void lay_out_children();
+    void on_slider_value(int position);
+    void repaint_picture();
+    void stop();
+
+    const CHVADoc& document_;
+    QSlider* slider_ = nullptr;
+    float auto_angle_ = 0.0f;
+    QToolBar* toolbar_ = nullptr;
+    QImage canvas_;
+    Matrix34 orientation_ = Matrix34::identity();
+    bool paused_ = true;
+    bool auto_rotate_ = false;
+    std::int32_t frame_ = 0;
+    QTimer timer_;
+};
+
+// Shows the browser for `document` and waits until it is closed, owned by the active window.
+void run_animation_browser(CHVADoc& document);
