@@ -1,0 +1,338 @@
+#include "ui/chva_app.h"
+
+#include "app/chva_doc.h"
+#include "resources/command_ids.h"
+#include "tests/ui/ui_test_support.h"
+#include "ui/about_dialog.h"
+#include "ui/animation_browser_dialog.h"
+#include "ui/cmain_frame.h"
+#include "ui/instance_channel.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QMimeData>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <future>
+
+namespace {
+
+// Runs `inspect` on the next modal dialog once it shows, then closes it.
+void when_modal_shows(std::function<void(QWidget*)> inspect)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, inspect = std::move(inspect)] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            poll->stop();
+            poll->deleteLater();
+            inspect(modal);
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+        }
+    });
+    poll->start(10);
+}
+
+bool any_window_shown()
+{
+    for (const QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible())
+            return true;
+    }
+    return false;
+}
+
+class AppStartupTest : public ::testing::Test {
+protected:
+    AppStartupTest() { QApplication::setQuitOnLastWindowClosed(false); }
+
+    QString socket() const { return runtime.path() + QStringLiteral("/zeledit-test"); }
+    QString write_pair(const QString& name, int animation_sections, int model_sections, int frames = 1) const
+    {
+        const QString hva = files.path() + u'/' + name + QStringLiteral(".hva");
+        app_test::write_bytes(hva, app_test::hva_bytes(animation_sections, frames));
+        app_test::write_bytes(files.path() + u'/' + name + QStringLiteral(".vxl"),
+                              app_test::vxl_bytes(model_sections));
+        return hva;
+    }
+
+    // Files dropped onto the window, as the desktop delivers them.
+    static void drop(CMainFrame& frame, const QStringList& paths)
+    {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& path : paths)
+            urls.append(QUrl::fromLocalFile(path));
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&frame, &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&frame, &drop);
+    }
+
+    app_test::TemporarySettings settings;
+    QTemporaryDir runtime;
+    QTemporaryDir files;
+    ScriptedPrompts prompts;
+    CHVAApp app{prompts, socket()};
+};
+
+TEST_F(AppStartupTest, WithoutArgumentsAnEmptyUntitledDocumentIsShown)
+{
+    ASSERT_TRUE(app.InitInstance({"zeledit"}));
+    CMainFrame* frame = app.main_frame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(frame->acceptDrops());
+    EXPECT_EQ(frame->windowTitle(), "Untitled - Zel Editor");
+    EXPECT_TRUE(app.hva_document().path_name().isEmpty());
+    for (const int id : {ID_FRAME_FIRST, ID_FRAME_PREVIOUS, ID_FRAME_NEXT, ID_FRAME_LAST, ID_VIEW_ANIMATION,
+                         ID_COLOUR_GOLD, ID_COLOUR_GREEN})
+        EXPECT_FALSE(frame->command_action(id)->isEnabled()) << id;
+    EXPECT_TRUE(frame->command_action(ID_APP_ABOUT)->isEnabled());
+    EXPECT_NE(app.instance_server(), nullptr);
+    EXPECT_TRUE(prompts.shown().empty());
+}
+
+TEST_F(AppStartupTest, APathOnTheCommandLineIsOpened)
+{
+    const QString tank = write_pair("tank", 3, 3, 2);
+    ASSERT_TRUE(app.InitInstance({"zeledit", tank}));
+    ASSERT_NE(app.main_frame(), nullptr);
+    EXPECT_TRUE(app.main_frame()->isVisible());
+    EXPECT_EQ(app.main_frame()->windowTitle(), "tank.hva - Zel Editor");
+    EXPECT_EQ(app.hva_document().path_name(), tank);
+    EXPECT_EQ(app.hva_document().model.sections.size(), 3u);
+    EXPECT_TRUE(app.main_frame()->command_action(ID_FRAME_NEXT)->isEnabled());
+}
+
+TEST_F(AppStartupTest, AFileThatCannotBeOpenedEndsTheProgramUnseen)
+{
+    const QString mismatched = write_pair("mismatched", 2, 3);
+    const QString lonely = files.path() + "/lonely.hva";
+    app_test::write_bytes(lonely, app_test::hva_bytes(1, 1));
+    struct Case {
+        const char* name;
+        QString path;
+    };
+    for (const Case& c : {Case{"missing", files.path() + "/missing.hva"}, Case{"section counts differ", mismatched},
+                          Case{"voxel file not found, request cancelled", lonely}}) {
+        SCOPED_TRACE(c.name);
+        app_test::TemporarySettings own_settings;
+        ScriptedPrompts own_prompts;
+        CHVAApp failing(own_prompts, socket());
+        EXPECT_FALSE(failing.InitInstance({"zeledit", c.path}));
+        EXPECT_NE(failing.exit_status(), 0);
+        EXPECT_EQ(failing.main_frame(), nullptr);
+        EXPECT_FALSE(any_window_shown());
+        EXPECT_FALSE(own_prompts.message_texts().isEmpty()) << "the failure is reported";
+    }
+}
+
+TEST_F(AppStartupTest, CommandLineTakesOneFileAtMost)
+{
+    EXPECT_EQ(parse_command_line({"zeledit"}).request, CommandLine::Request::run);
+    EXPECT_EQ(parse_command_line({"zeledit", "a.hva"}).file, "a.hva");
+    EXPECT_EQ(parse_command_line({"zeledit", "--", "-odd.hva"}).file, "-odd.hva");
+    EXPECT_EQ(parse_command_line({"zeledit", "--help"}).request, CommandLine::Request::help);
+    EXPECT_EQ(parse_command_line({"zeledit", "a.hva", "b.hva"}).request, CommandLine::Request::usage_error);
+    EXPECT_EQ(parse_command_line({"zeledit", "--frobnicate"}).request, CommandLine::Request::usage_error);
+
+    EXPECT_FALSE(app.InitInstance({"zeledit", "a.hva", "b.hva"}));
+    EXPECT_EQ(app.exit_status(), 2);
+    EXPECT_EQ(app.main_frame(), nullptr);
+    EXPECT_FALSE(any_window_shown());
+}
+
+TEST_F(AppStartupTest, RecentFilesComeFromTheSettingsAndGoBackAtExit)
+{
+    const QString old = write_pair("old", 1, 1);
+    {
+        QSettings store("Brannoc", "ZelEdit");
+        store.setValue("Recent File List/File1", old);
+    }
+    const QString tank = write_pair("tank", 1, 1);
+    ASSERT_TRUE(app.InitInstance({"zeledit", tank}));
+    EXPECT_EQ(app.recent_files().entries(), QStringList({tank, old}));
+    EXPECT_EQ(app.main_frame()->command_action(ID_FILE_MRU_FILE2)->text(), app.recent_files().menu_text(1));
+
+    app.ExitInstance();
+    QSettings store("Brannoc", "ZelEdit");
+    EXPECT_EQ(store.value("Recent File List/File1").toString(), tank);
+    EXPECT_EQ(store.value("Recent File List/File2").toString(), old);
+}
+
+TEST_F(AppStartupTest, DroppedFilesOpenInTurnAsOpenDoes)
+{
+    const QString first = write_pair("first", 1, 1);
+    const QString second = write_pair("second", 2, 2);
+    ASSERT_TRUE(app.InitInstance({"zeledit", first}));
+    ASSERT_TRUE(app.hva_document().rename_section(0, "edited"));
+
+    // Each file is offered the edited document to save first; the failed one leaves it as it was.
+    prompts.answer(MessageAnswer::no);
+    prompts.answer(MessageAnswer::no);
+    drop(*app.main_frame(), {first + ".missing", second});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app.hva_document().path_name() == second; }))
+        << app.hva_document().path_name().toStdString();
+    EXPECT_EQ(app.main_frame()->windowTitle(), "second.hva - Zel Editor");
+    const QStringList shown = prompts.message_texts();
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[0], "Save changes to first.hva?");
+    EXPECT_TRUE(shown[1].contains("first.hva.missing")) << shown[1].toStdString();
+    EXPECT_EQ(shown[2], "Save changes to first.hva?");
+    EXPECT_EQ(app.recent_files().entries().first(), second);
+    EXPECT_FALSE(prompts.unscripted());
+}
+
+TEST_F(AppStartupTest, IncomingFilesWaitWhileADialogIsOpen)
+{
+    const QString tank = write_pair("tank", 1, 1);
+    ASSERT_TRUE(app.InitInstance({"zeledit"}));
+    QDialog dialog(app.main_frame());
+    dialog.setModal(true);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == &dialog; }));
+
+    drop(*app.main_frame(), {tank});
+    QTest::qWait(250);
+    EXPECT_TRUE(app.hva_document().path_name().isEmpty());
+    EXPECT_EQ(app.incoming_files().waiting(), QStringList({tank}));
+
+    dialog.close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app.hva_document().path_name() == tank; }))
+        << app.hva_document().path_name().toStdString();
+}
+
+TEST_F(AppStartupTest, AboutBoxComesFromHelpAndTheFileToolbar)
+{
+    ASSERT_TRUE(app.InitInstance({"zeledit"}));
+    CMainFrame& frame = *app.main_frame();
+    QAction* about = frame.command_action(ID_APP_ABOUT);
+    EXPECT_TRUE(frame.file_toolbar()->actions().contains(about));
+    EXPECT_EQ(frame.file_toolbar()->actions().last(), about);
+    EXPECT_EQ(about->text(), "&About ZelEdit...");
+
+    QString caption;
+    QStringList labels;
+    when_modal_shows([&](QWidget* modal) {
+        EXPECT_NE(qobject_cast<CAboutDlg*>(modal), nullptr);
+        EXPECT_EQ(modal->parentWidget(), &frame);
+        caption = modal->windowTitle();
+        for (const QLabel* label : modal->findChildren<QLabel*>()) {
+            if (!label->text().isEmpty())
+                labels.append(label->text());
+        }
+    });
+    about->trigger();
+    EXPECT_EQ(caption, "About Zel Editor");
+    EXPECT_EQ(labels, QStringList({"Zel Editor pre alpha", "Copyright (C) Brannoc"}));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(AppStartupTest, AboutBoxShowsTheIconAndClosesWithOk)
+{
+    CAboutDlg about;
+    EXPECT_EQ(about.windowTitle(), "About Zel Editor");
+    const QLabel* icon = about.findChild<QLabel*>("icon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_FALSE(icon->pixmap().isNull());
+    const QList<QPushButton*> buttons = about.findChildren<QPushButton*>();
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_EQ(buttons[0]->text(), "OK");
+    EXPECT_TRUE(buttons[0]->isDefault());
+
+    about.show();
+    QTest::mouseClick(buttons[0], Qt::LeftButton);
+    EXPECT_EQ(about.result(), QDialog::Accepted);
+    EXPECT_FALSE(about.isVisible());
+}
+
+TEST_F(AppStartupTest, AnimationCommandShowsTheBrowserOverTheWindow)
+{
+    ASSERT_TRUE(app.InitInstance({"zeledit", write_pair("tank", 2, 2, 4)}));
+    bool shown = false;
+    when_modal_shows([&](QWidget* modal) {
+        shown = qobject_cast<AnimationBrowserDialog*>(modal) != nullptr && modal->parentWidget() == app.main_frame();
+    });
+    app.main_frame()->command_action(ID_VIEW_ANIMATION)->trigger();
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(AppStartupTest, AFileHandedOverOpensInTheRunningInstance)
+{
+    const QString first = write_pair("first", 1, 1);
+    const QString second = write_pair("second", 1, 1);
+    ASSERT_TRUE(app.InitInstance({"zeledit", first}));
+    ASSERT_NE(app.instance_server(), nullptr);
+    ASSERT_TRUE(app.hva_document().rename_section(0, "edited"));
+    prompts.answer(MessageAnswer::no);
+
+    const QString name = socket();
+    auto delivered = std::async(std::launch::async, [name, second] { return instance_channel::hand_over(second, name); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app.hva_document().path_name() == second; }))
+        << app.hva_document().path_name().toStdString();
+    EXPECT_TRUE(delivered.get());
+    EXPECT_EQ(prompts.message_texts(), QStringList({"Save changes to first.hva?"}));
+    EXPECT_EQ(app.main_frame()->windowTitle(), "second.hva - Zel Editor");
+}
+
+TEST_F(AppStartupTest, ASecondStartWithoutAFileJustStarts)
+{
+    ASSERT_TRUE(app.InitInstance({"zeledit"}));
+    ScriptedPrompts second_prompts;
+    CHVAApp second(second_prompts, socket());
+    ASSERT_TRUE(second.InitInstance({"zeledit"}));
+    EXPECT_TRUE(second.main_frame()->isVisible());
+    EXPECT_EQ(second.instance_server(), nullptr);
+    EXPECT_NE(app.instance_server(), nullptr);
+}
+
+#ifdef ZELEDIT_PROGRAM
+// The real program, started a second time with a file, hands it to this running instance and ends.
+TEST_F(AppStartupTest, SecondProgramHandsItsFileToTheRunningOne)
+{
+    // Both ends find the socket in the runtime folder the child is given.
+    const QByteArray saved_runtime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    ScriptedPrompts first_prompts;
+    CHVAApp first(first_prompts, instance_channel::socket_name());
+    if (saved_runtime.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", saved_runtime);
+    ASSERT_TRUE(first.InitInstance({"zeledit"}));
+    ASSERT_NE(first.instance_server(), nullptr);
+
+    const QString tank = write_pair("tank", 2, 2);
+    QProcess second;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", runtime.path());
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    second.setProcessEnvironment(environment);
+    second.setWorkingDirectory(files.path());
+    second.start(ZELEDIT_PROGRAM, {"tank.hva"}); // relative to its own folder
+    ASSERT_TRUE(second.waitForStarted(10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 60000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.hva_document().path_name() == tank; }))
+        << first.hva_document().path_name().toStdString();
+    EXPECT_EQ(first.main_frame()->windowTitle(), "tank.hva - Zel Editor");
+}
+#endif
+
+} // namespace

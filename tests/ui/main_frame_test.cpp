@@ -1,0 +1,452 @@
+#include "ui/cmain_frame.h"
+
+#include "app/chva_bar.h"
+#include "resources/command_ids.h"
+#include "tests/ui/ui_test_support.h"
+#include "ui/chva_view_base.h"
+#include "ui/splitters.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList item_texts(const QMenu* menu)
+{
+    QStringList texts;
+    for (const QAction* action : menu->actions()) {
+        if (!action->isVisible())
+            continue;
+        texts.append(action->isSeparator() ? QStringLiteral("-")
+                     : action->menu() != nullptr ? QStringLiteral(">") + action->menu()->title()
+                                                 : action->text());
+    }
+    return texts;
+}
+
+QMenu* menu_titled(const QMenuBar* bar, const QString& title)
+{
+    for (QAction* action : bar->actions()) {
+        if (action->text() == title)
+            return action->menu();
+    }
+    return nullptr;
+}
+
+class MainFrameTest : public ::testing::Test {
+protected:
+    MainFrameTest() { QApplication::setQuitOnLastWindowClosed(false); }
+
+    // Shows the window and waits until it has the keyboard, so focus changes are real.
+    void show_frame()
+    {
+        frame.show();
+        frame.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    }
+
+    void focus(QWidget* pane)
+    {
+        pane->setFocus(Qt::MouseFocusReason);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return frame.active_pane() == pane; }));
+        QCoreApplication::processEvents();
+    }
+
+    bool enabled(int id) const { return frame.command_action(id)->isEnabled(); }
+    bool checked(int id) const { return frame.command_action(id)->isChecked(); }
+
+    app_test::TemporarySettings settings;
+    app_test::Program program;
+    CMainFrame frame{program.app, program.doc()};
+};
+
+TEST_F(MainFrameTest, MenusCarryTheirItemsInOrder)
+{
+    const QMenuBar* bar = frame.menuBar();
+    QStringList titles;
+    for (const QAction* action : bar->actions())
+        titles.append(action->text());
+    EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&View", "&Help"}));
+
+    frame.update_command_states();
+    EXPECT_EQ(item_texts(menu_titled(bar, "&File")),
+              QStringList({"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "-", "Recent File", "-",
+                           "E&xit"}));
+    EXPECT_EQ(item_texts(menu_titled(bar, "&Edit")),
+              QStringList({"&Undo\tCtrl+Z", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V"}));
+    const QMenu* view = menu_titled(bar, "&View");
+    EXPECT_EQ(item_texts(view), QStringList({"&Status Bar", ">&Toolbars", ">&Colours"}));
+    EXPECT_EQ(item_texts(view->actions().at(1)->menu()),
+              QStringList({"&File Bar", "&View Bar", "&Direction Bar", "&Edit Bar", "F&rame Bar"}));
+    EXPECT_EQ(item_texts(view->actions().at(2)->menu()),
+              QStringList({"Go&ld", "&Red", "&Orange", "&Pink", "P&urple", "&Blue", "&Sky Blue", "&Green"}));
+    EXPECT_EQ(item_texts(menu_titled(bar, "&Help")), QStringList({"&About ZelEdit..."}));
+
+    // The greyed placeholder gives way to the recent files, numbered, with long paths shortened.
+    EXPECT_FALSE(enabled(ID_FILE_MRU_FILE1));
+    program.app.add_to_recent_file_list("/a/b.hva");
+    program.app.add_to_recent_file_list("/home/someone/voxels/units/heavy_tank.hva");
+    frame.update_command_states();
+    EXPECT_EQ(item_texts(menu_titled(bar, "&File")).mid(5, 2),
+              QStringList({"&1 /.../units/heavy_tank.hva", "&2 /a/b.hva"}));
+    EXPECT_TRUE(enabled(ID_FILE_MRU_FILE2));
+}
+
+TEST_F(MainFrameTest, ToolbarsStartInOneTopRowWithFileAndDirectionHidden)
+{
+    show_frame();
+    const std::vector<QToolBar*> in_order{frame.file_toolbar(), frame.view_toolbar(), frame.direction_toolbar(),
+                                          frame.frame_toolbar(), frame.edit_toolbar()};
+    const QStringList captions{"File Toolbar", "View Toolbar", "Direction Toolbar", "Frame Toolbar", "Edit Toolbar"};
+    for (std::size_t i = 0; i < in_order.size(); ++i) {
+        SCOPED_TRACE(captions[static_cast<qsizetype>(i)].toStdString());
+        EXPECT_EQ(in_order[i]->windowTitle(), captions[static_cast<qsizetype>(i)]);
+        EXPECT_EQ(frame.toolBarArea(in_order[i]), Qt::TopToolBarArea);
+        EXPECT_EQ(in_order[i]->allowedAreas(), Qt::AllToolBarAreas);
+        EXPECT_TRUE(in_order[i]->isMovable());
+    }
+    EXPECT_FALSE(frame.file_toolbar()->isVisible());
+    EXPECT_TRUE(frame.view_toolbar()->isVisible());
+    EXPECT_FALSE(frame.direction_toolbar()->isVisible());
+    EXPECT_TRUE(frame.frame_toolbar()->isVisible());
+    EXPECT_TRUE(frame.edit_toolbar()->isVisible());
+
+    EXPECT_FALSE(checked(ID_VIEW_TOOLBAR));
+    EXPECT_TRUE(checked(ID_VIEW_VIEWBAR));
+    EXPECT_FALSE(checked(ID_VIEW_DIRECTIONBAR));
+    EXPECT_TRUE(checked(ID_VIEW_EDITBAR));
+    EXPECT_TRUE(checked(ID_VIEW_FRAMEBAR));
+    EXPECT_TRUE(checked(ID_VIEW_STATUS_BAR));
+
+    // Shown, the hidden bars take their places in the row: File, View, Direction, Frame, Edit.
+    frame.command_action(ID_VIEW_TOOLBAR)->trigger();
+    frame.command_action(ID_VIEW_DIRECTIONBAR)->trigger();
+    EXPECT_TRUE(frame.direction_toolbar()->isVisible() && frame.file_toolbar()->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame.file_toolbar()->x() < frame.view_toolbar()->x(); }));
+    for (std::size_t i = 1; i < in_order.size(); ++i) {
+        EXPECT_LT(in_order[i - 1]->x(), in_order[i]->x()) << i;
+        EXPECT_EQ(in_order[i - 1]->y(), in_order[i]->y()) << i;
+    }
+}
+
+TEST_F(MainFrameTest, BarTogglesFollowWhatTheWindowShows)
+{
+    show_frame();
+    const std::vector<std::pair<int, QWidget*>> toggles{
+        {ID_VIEW_TOOLBAR, frame.file_toolbar()},       {ID_VIEW_VIEWBAR, frame.view_toolbar()},
+        {ID_VIEW_DIRECTIONBAR, frame.direction_toolbar()}, {ID_VIEW_EDITBAR, frame.edit_toolbar()},
+        {ID_VIEW_FRAMEBAR, frame.frame_toolbar()},     {ID_VIEW_STATUS_BAR, frame.status_bar()},
+    };
+    for (const auto& [id, bar] : toggles) {
+        SCOPED_TRACE(id);
+        const bool shown = bar->isVisible();
+        EXPECT_TRUE(enabled(id));
+        frame.command_action(id)->trigger();
+        EXPECT_EQ(bar->isVisible(), !shown);
+        EXPECT_EQ(checked(id), !shown);
+        frame.command_action(id)->trigger();
+        EXPECT_EQ(bar->isVisible(), shown);
+        EXPECT_EQ(checked(id), shown);
+
+        // A bar closed some other way loses its check mark too, and the toggle brings it back.
+        bar->hide();
+        frame.update_command_states();
+        EXPECT_FALSE(checked(id));
+        frame.command_action(id)->trigger();
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_TRUE(checked(id));
+    }
+
+    // Hidden and shown again, a bar is back on its row at its place.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame.frame_toolbar()->x() > frame.view_toolbar()->x(); }));
+    const QRect before = frame.frame_toolbar()->geometry();
+    frame.command_action(ID_VIEW_FRAMEBAR)->trigger();
+    QCoreApplication::processEvents();
+    frame.command_action(ID_VIEW_FRAMEBAR)->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame.frame_toolbar()->geometry() == before; }));
+}
+
+TEST_F(MainFrameTest, ViewAndDirectionCommandsNeedAViewToBeActive)
+{
+    const QString tank = program.write_pair("tank", 2, 2, 3);
+    ASSERT_EQ(program.app.open_document_file(tank), Application::OpenResult::opened);
+    show_frame();
+
+    std::vector<int> pane_commands;
+    for (const QToolBar* bar : {frame.view_toolbar(), frame.direction_toolbar()}) {
+        for (QAction* action : bar->actions()) {
+            if (!action->isSeparator())
+                pane_commands.push_back(action->data().toInt());
+        }
+    }
+    ASSERT_EQ(pane_commands.size(), 15u);
+
+    focus(frame.section_list());
+    for (const int id : pane_commands)
+        EXPECT_FALSE(enabled(id)) << id;
+    EXPECT_FALSE(frame.view_toolbar()->actions().first()->isEnabled());
+    // The document's commands keep the document's rules whatever is active.
+    EXPECT_FALSE(enabled(ID_FRAME_FIRST));
+    EXPECT_TRUE(enabled(ID_FRAME_NEXT));
+    EXPECT_TRUE(enabled(ID_VIEW_ANIMATION));
+    EXPECT_TRUE(enabled(ID_COLOUR_BLUE));
+
+    focus(frame.views()[2]);
+    for (const int id : pane_commands)
+        EXPECT_TRUE(enabled(id)) << id;
+    EXPECT_FALSE(enabled(ID_FRAME_FIRST));
+    EXPECT_TRUE(enabled(ID_FRAME_NEXT));
+
+    // The zoom and grid buttons show the state of the view that is active.
+    frame.command_action(ID_VIEW_GRID)->trigger();
+    EXPECT_TRUE(frame.views()[2]->show_grid());
+    EXPECT_TRUE(checked(ID_VIEW_GRID));
+    for (int i = 0; i < 4; ++i)
+        frame.command_action(ID_ZOOM_IN)->trigger();
+    EXPECT_EQ(frame.views()[2]->zoom(), 8);
+    EXPECT_FALSE(enabled(ID_ZOOM_IN));
+    focus(frame.views()[3]);
+    EXPECT_FALSE(checked(ID_VIEW_GRID));
+    EXPECT_TRUE(enabled(ID_ZOOM_IN));
+}
+
+TEST_F(MainFrameTest, EditToolsClipboardAndPrintAreAlwaysDisabled)
+{
+    const std::vector<int> never{ID_EDIT_POSITION_CURSOR, ID_EDIT_SELECTION, ID_EDIT_TRANSLATE, ID_EDIT_ROTATE,
+                                 ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_FILE_PRINT};
+    show_frame();
+    const auto check_all_disabled = [&] {
+        for (const int id : never)
+            EXPECT_FALSE(enabled(id)) << id;
+        for (QAction* action : frame.edit_toolbar()->actions())
+            EXPECT_FALSE(frame.edit_toolbar()->widgetForAction(action)->isEnabled());
+    };
+    check_all_disabled();
+    ASSERT_EQ(program.app.open_document_file(program.write_pair("tank", 1, 1)), Application::OpenResult::opened);
+    focus(frame.views()[0]);
+    check_all_disabled();
+    focus(frame.section_list());
+    check_all_disabled();
+
+    // The first three edit tools form a group in which at most one shows pressed; the fourth stands alone.
+    const QActionGroup* tools = frame.command_action(ID_EDIT_POSITION_CURSOR)->actionGroup();
+    ASSERT_NE(tools, nullptr);
+    EXPECT_TRUE(tools->isExclusive());
+    EXPECT_EQ(frame.command_action(ID_EDIT_SELECTION)->actionGroup(), tools);
+    EXPECT_EQ(frame.command_action(ID_EDIT_TRANSLATE)->actionGroup(), tools);
+    EXPECT_TRUE(frame.command_action(ID_EDIT_TRANSLATE)->isCheckable());
+    EXPECT_EQ(frame.command_action(ID_EDIT_ROTATE)->actionGroup(), nullptr);
+}
+
+TEST_F(MainFrameTest, EveryToolbarButtonHasItsPicture)
+{
+    for (const QToolBar* bar : {frame.file_toolbar(), frame.view_toolbar(), frame.direction_toolbar(),
+                                frame.edit_toolbar(), frame.frame_toolbar()}) {
+        EXPECT_EQ(bar->iconSize(), QSize(16, 15));
+        for (const QAction* action : bar->actions()) {
+            if (!action->isSeparator())
+                EXPECT_FALSE(action->icon().pixmap(QSize(16, 15)).isNull()) << action->data().toInt();
+        }
+    }
+}
+
+TEST_F(MainFrameTest, CaptionNamesTheDocument)
+{
+    show_frame();
+    frame.update_command_states();
+    EXPECT_EQ(frame.windowHandle()->title(), "Untitled - Zel Editor");
+
+    ASSERT_EQ(program.app.open_document_file(program.write_pair("tank", 1, 1)), Application::OpenResult::opened);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame.windowHandle()->title() == "tank.hva - Zel Editor"; }))
+        << frame.windowHandle()->title().toStdString();
+
+    // Brackets in a file name are shown as they are.
+    ASSERT_EQ(program.app.open_document_file(program.write_pair("odd[*]", 1, 1)), Application::OpenResult::opened);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame.windowHandle()->title() == "odd[*].hva - Zel Editor"; }))
+        << frame.windowHandle()->title().toStdString();
+
+    program.app.new_document();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame.windowHandle()->title() == "Untitled - Zel Editor"; }))
+        << frame.windowHandle()->title().toStdString();
+}
+
+TEST_F(MainFrameTest, ViewsShareTheGridInEqualQuarters)
+{
+    show_frame();
+    const auto& views = frame.views();
+    EXPECT_EQ(frame.section_list()->width(), CHVABar::natural_width());
+    EXPECT_EQ(frame.outer_splitter()->pane(0, 0), frame.section_list());
+    EXPECT_EQ(frame.view_splitter()->pane(0, 0), views[0]);
+    EXPECT_EQ(views[0]->title(), "Current");
+    EXPECT_EQ(frame.view_splitter()->pane(0, 1), views[1]);
+    EXPECT_EQ(views[1]->title(), "Y-Z Plane");
+    EXPECT_EQ(frame.view_splitter()->pane(1, 0), views[2]);
+    EXPECT_EQ(views[2]->title(), "X-Z Plane");
+    EXPECT_EQ(frame.view_splitter()->pane(1, 1), views[3]);
+    EXPECT_EQ(views[3]->title(), "X-Y Plane");
+
+    for (const QSize window : {QSize(900, 700), QSize(701, 553), QSize(1000, 500)}) {
+        SCOPED_TRACE(window.width());
+        frame.resize(window);
+        const QSize grid = frame.view_splitter()->size();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return views[0]->width() == (grid.width() - 8) >> 1; }));
+        EXPECT_EQ(views[0]->height(), (grid.height() - 8) >> 1);
+        for (const CHVAViewBase* view : views) {
+            EXPECT_LE(std::abs(view->width() - views[0]->width()), 1);
+            EXPECT_LE(std::abs(view->height() - views[0]->height()), 1);
+        }
+        EXPECT_EQ(views[3]->geometry().right(), grid.width() - 1);
+        EXPECT_EQ(views[3]->geometry().bottom(), grid.height() - 1);
+    }
+
+    // A grid too small for the gap gives empty views, never negative sizes.
+    for (const QSize tiny : {QSize(9, 9), QSize(5, 3), QSize(0, 0)}) {
+        frame.view_splitter()->resize(tiny);
+        for (const CHVAViewBase* view : views) {
+            EXPECT_GE(view->width(), 0);
+            EXPECT_GE(view->height(), 0);
+        }
+        EXPECT_EQ(views[0]->size(), QSize(std::max(0, (tiny.width() - 8) >> 1), std::max(0, (tiny.height() - 8) >> 1)));
+    }
+}
+
+TEST_F(MainFrameTest, MinimisedWindowKeepsTheGridUntilRestored)
+{
+    show_frame();
+    frame.resize(900, 700);
+    const QSize quarter = QSize((frame.view_splitter()->width() - 8) >> 1, (frame.view_splitter()->height() - 8) >> 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame.views()[0]->size() == quarter; }));
+
+    frame.setWindowState(Qt::WindowMinimized);
+    frame.view_splitter()->resize(frame.view_splitter()->size() + QSize(100, 100));
+    EXPECT_EQ(frame.views()[0]->size(), quarter);
+
+    frame.setWindowState(Qt::WindowNoState);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return frame.views()[0]->width() == (frame.view_splitter()->width() - 8) >> 1; }));
+}
+
+TEST_F(MainFrameTest, DraggingBetweenPanesMovesNothing)
+{
+    show_frame();
+    frame.resize(900, 700);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame.views()[0]->width() > 0; }));
+    const QRect before = frame.views()[0]->geometry();
+    const QPoint bar(before.right() + 4, before.center().y()); // in the gap between the top views
+    QWidget* grid = frame.view_splitter();
+    ASSERT_EQ(grid->childAt(bar), nullptr);
+    QTest::mousePress(grid, Qt::LeftButton, {}, bar);
+    QTest::mouseMove(grid, bar + QPoint(60, 0));
+    QTest::mouseRelease(grid, Qt::LeftButton, {}, bar + QPoint(60, 0));
+    EXPECT_EQ(frame.views()[0]->geometry(), before);
+    EXPECT_EQ(grid->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(frame.outer_splitter()->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(MainFrameTest, StatusBarShowsReadyOrThePromptUnderTheMouse)
+{
+    show_frame();
+    EXPECT_EQ(frame.message_text(), "Ready");
+
+    QWidget* zoom_in = frame.view_toolbar()->widgetForAction(frame.command_action(ID_ZOOM_IN));
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QApplication::sendEvent(zoom_in, &enter);
+    EXPECT_EQ(frame.message_text(), "Zoom in");
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(zoom_in, &leave);
+    EXPECT_EQ(frame.message_text(), "Ready");
+
+    // A menu item's prompt is the text before the tip.
+    frame.command_action(ID_VIEW_DIRECTIONBAR)->showStatusText(frame.menuBar());
+    EXPECT_EQ(frame.message_text(), "Show or hide the direction bar");
+    EXPECT_EQ(frame.command_action(ID_VIEW_DIRECTIONBAR)->toolTip(), "Toggle direction bar");
+    frame.status_bar()->clearMessage();
+    EXPECT_EQ(frame.message_text(), "Ready");
+}
+
+TEST_F(MainFrameTest, LockIndicatorsShowWhatThePlatformTells)
+{
+    using Texts = std::array<QString, 3>;
+    const std::vector<std::pair<std::optional<LockKeys>, Texts>> cases{
+        {LockKeys{true, false, false}, {"CAP", "", ""}},
+        {LockKeys{false, true, true}, {"", "NUM", "SCRL"}},
+        {std::nullopt, {"", "", ""}},
+    };
+    for (const auto& [keys, texts] : cases) {
+        frame.set_lock_key_source([keys = keys] { return keys; });
+        EXPECT_EQ(frame.indicator_texts(), texts);
+    }
+    // Offscreen nothing tells the lock state, so the panes stay blank.
+    frame.set_lock_key_source(system_lock_keys());
+    EXPECT_EQ(frame.indicator_texts(), (Texts{"", "", ""}));
+}
+
+TEST_F(MainFrameTest, F6AndShiftF6MoveThroughThePanes)
+{
+    show_frame();
+    const auto& views = frame.views();
+    focus(views[0]);
+    const std::vector<QWidget*> forward{views[1], views[2], views[3], frame.section_list(), views[0]};
+    for (QWidget* pane : forward) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return frame.active_pane() == pane; }));
+        EXPECT_TRUE(pane->isAncestorOf(QApplication::focusWidget()) || pane == QApplication::focusWidget());
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ShiftModifier);
+    QWidget* list = frame.section_list();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame.active_pane() == list; }));
+    EXPECT_EQ(program.app.active_view(), static_cast<View*>(frame.section_list()));
+}
+
+TEST_F(MainFrameTest, DroppedLocalFilesAreReportedInOrder)
+{
+    QSignalSpy dropped(&frame, &CMainFrame::files_dropped);
+    frame.setAcceptDrops(true);
+    const auto drag = [this](const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&frame, &enter);
+        if (enter.isAccepted()) {
+            QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&frame, &drop);
+        }
+        return enter.isAccepted();
+    };
+
+    EXPECT_FALSE(drag({QUrl("https://example.invalid/b.hva")})) << "nothing the program could open";
+    EXPECT_TRUE(drag({QUrl::fromLocalFile("/tmp/a.hva"), QUrl("https://example.invalid/b.hva"),
+                      QUrl::fromLocalFile("/tmp/c.hva")}));
+    ASSERT_EQ(dropped.size(), 1);
+    EXPECT_EQ(dropped.at(0).at(0).toStringList(), QStringList({"/tmp/a.hva", "/tmp/c.hva"}));
+}
+
+TEST_F(MainFrameTest, ClosingOffersToSaveAndCancelKeepsTheWindow)
+{
+    show_frame();
+    ASSERT_EQ(program.app.open_document_file(program.write_pair("tank", 1, 1)), Application::OpenResult::opened);
+    ASSERT_TRUE(program.doc().rename_section(0, "renamed"));
+
+    program.prompts.answer(MessageAnswer::cancel);
+    program.app.execute_command(ID_APP_EXIT);
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_EQ(program.prompts.message_texts(), QStringList({"Save changes to tank.hva?"}));
+
+    program.prompts.answer(MessageAnswer::no);
+    EXPECT_TRUE(frame.close());
+    EXPECT_FALSE(frame.isVisible());
+}
+
+} // namespace

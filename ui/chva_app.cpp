@@ -1,0 +1,179 @@
+#include "ui/chva_app.h"
+
+#include "app/chva_doc.h"
+#include "resources/command_ids.h"
+#include "resources/strings.h"
+#include "ui/about_dialog.h"
+#include "ui/animation_browser_dialog.h"
+#include "ui/cmain_frame.h"
+#include "ui/instance_channel.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int failed_start_status = 1;
+constexpr int usage_status = 2;
+
+DocumentFileType animation_file_type()
+{
+    return {QString::fromLatin1(resources::animation_filter_name), QString::fromLatin1(resources::animation_extension)};
+}
+
+} // namespace
+
+IncomingFiles::IncomingFiles(Open open, QObject* parent) : QObject(parent), open_(std::move(open))
+{
+    retry_.setSingleShot(true);
+    retry_.setInterval(100);
+    connect(&retry_, &QTimer::timeout, this, &IncomingFiles::open_waiting);
+}
+
+void IncomingFiles::add(const QStringList& paths)
+{
+    waiting_.append(paths);
+    // Later, so whoever delivered the files (a drop, a socket) is done with them first.
+    QTimer::singleShot(0, this, &IncomingFiles::open_waiting);
+}
+
+void IncomingFiles::set_accepting(bool accepting)
+{
+    accepting_ = accepting;
+    if (accepting_ && !waiting_.isEmpty())
+        QTimer::singleShot(0, this, &IncomingFiles::open_waiting);
+}
+
+void IncomingFiles::open_waiting()
+{
+    if (!accepting_ || opening_ || waiting_.isEmpty())
+        return;
+    if (QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr) {
+        retry_.start();
+        return;
+    }
+    // Files that arrive during an open (while it asks something) join this same run.
+    opening_ = true;
+    while (!waiting_.isEmpty())
+        open_(waiting_.takeFirst());
+    opening_ = false;
+}
+
+CommandLine parse_command_line(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Shows a voxel animation (.hva) with its voxel model (.vxl)."));
+    const QCommandLineOption help = parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The animation to open."),
+                                 QStringLiteral("[FILE.hva]"));
+    if (!parser.parse(arguments))
+        return {CommandLine::Request::usage_error, {}, parser.errorText()};
+    if (parser.isSet(help))
+        return {CommandLine::Request::help, {}, parser.helpText()};
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1)
+        return {CommandLine::Request::usage_error, {}, QStringLiteral("Only one file can be opened at a time.")};
+    return {CommandLine::Request::run, files.value(0), {}};
+}
+
+CHVAApp::CHVAApp(Prompts& prompts, QString instance_socket)
+    : Application(prompts, animation_file_type(), [](DocumentHost& host) { return std::make_unique<CHVADoc>(host); }),
+      instance_socket_(std::move(instance_socket)),
+      incoming_(std::make_unique<IncomingFiles>([this](const QString& path) { open_incoming(path); }))
+{
+    add_command(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    hva_document().set_animation_browser([this](CHVADoc& document) {
+        AnimationBrowserDialog browser(document, frame_.get());
+        browser.exec();
+    });
+}
+
+CHVAApp::~CHVAApp()
+{
+    // The window goes before the document it shows.
+    frame_.reset();
+}
+
+CHVADoc& CHVAApp::hva_document()
+{
+    return static_cast<CHVADoc&>(document());
+}
+
+InstanceServer* CHVAApp::instance_server() const
+{
+    return instance_server_ && instance_server_->is_listening() ? instance_server_.get() : nullptr;
+}
+
+bool CHVAApp::InitInstance(const QStringList& arguments)
+{
+    const CommandLine command_line = parse_command_line(arguments);
+    switch (command_line.request) {
+    case CommandLine::Request::help:
+        std::fputs(qPrintable(command_line.message), stdout);
+        exit_status_ = 0;
+        return false;
+    case CommandLine::Request::usage_error:
+        std::fprintf(stderr, "zeledit: %s\n", qPrintable(command_line.message));
+        exit_status_ = usage_status;
+        return false;
+    case CommandLine::Request::run:
+        break;
+    }
+
+    // The settings store is QSettings("Brannoc", "ZelEdit"); only the recent files live there.
+    load_recent_files();
+
+    // A file goes to the instance that already runs for this user, if there is one.
+    if (!command_line.file.isEmpty() && instance_channel::hand_over(command_line.file, instance_socket_)) {
+        exit_status_ = 0;
+        return false;
+    }
+    instance_server_ = std::make_unique<InstanceServer>(instance_socket_);
+    // Another instance may serve already (this start has no file for it); this one then runs on its own.
+    instance_server_->listen();
+    QObject::connect(instance_server_.get(), &InstanceServer::open_requested, incoming_.get(),
+                     [this](const QString& path) { incoming_->add({path}); });
+
+    frame_ = std::make_unique<CMainFrame>(*this, hva_document());
+    if (command_line.file.isEmpty()) {
+        if (!new_document()) {
+            prompts().message_box(QStringLiteral("Failed to create empty document."), MessageIcon::exclamation,
+                                  MessageButtons::ok);
+            frame_.reset();
+            exit_status_ = failed_start_status;
+            return false;
+        }
+    } else if (open_document_file(command_line.file) != OpenResult::opened) {
+        // Already reported; the program ends without ever showing its window.
+        frame_.reset();
+        exit_status_ = failed_start_status;
+        return false;
+    }
+
+    frame_->update_command_states();
+    frame_->show();
+
+    frame_->setAcceptDrops(true);
+    QObject::connect(frame_.get(), &CMainFrame::files_dropped, incoming_.get(),
+                     [this](const QStringList& paths) { incoming_->add(paths); });
+    incoming_->set_accepting(true);
+    exit_status_ = 0;
+    return true;
+}
+
+void CHVAApp::open_incoming(const QString& path)
+{
+    if (frame_ == nullptr)
+        return;
+    frame_->ActivateFrame();
+    open_document_file(path);
+    frame_->update_command_states();
+}
+
+void CHVAApp::OnAppAbout()
+{
+    CAboutDlg about(frame_.get());
+    about.exec();
+}

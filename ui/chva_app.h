@@ -1,0 +1,82 @@
+#pragma once
+
+#include "app/framework/application.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class CHVADoc;
+class CMainFrame;
+class InstanceServer;
+
+// Files that come from outside (dropped on the window, or handed over by a later start of
+// the program), opened one after another. They wait until the program is ready for them
+// and while a dialog or menu is open, so an open never begins inside another.
+class IncomingFiles : public QObject {
+public:
+    using Open = std::function<void(const QString&)>;
+
+    explicit IncomingFiles(Open open, QObject* parent = nullptr);
+
+    void add(const QStringList& paths);
+    // Until this is set, files only wait.
+    void set_accepting(bool accepting);
+    const QStringList& waiting() const { return waiting_; }
+
+private:
+    void open_waiting();
+
+    Open open_;
+    QStringList waiting_;
+    QTimer retry_;
+    bool accepting_ = false;
+    bool opening_ = false;
+};
+
+// What the command line asks for.
+struct CommandLine {
+    enum class Request { run, help, usage_error };
+    Request request = Request::run;
+    QString file;    // the animation to open; empty for a new document
+    QString message; // the help text or what is wrong with the arguments
+};
+// `arguments` as the program received them, its own name first.
+CommandLine parse_command_line(const QStringList& arguments);
+
+// The application: starts the program, runs New, Open and About, and carries out files that
+// arrive from the desktop while it runs.
+class CHVAApp : public Application {
+public:
+    // `instance_socket`: where the running instance is found, and where this one serves.
+    explicit CHVAApp(Prompts& prompts, QString instance_socket);
+    ~CHVAApp() override;
+
+    // Start-up with the program's arguments. False when the program is to end at once, with
+    // exit_status(): after a file was handed to the running instance, for help, for wrong
+    // arguments, or when the file on the command line could not be opened.
+    bool InitInstance(const QStringList& arguments);
+    int exit_status() const { return exit_status_; }
+
+    CHVADoc& hva_document();
+    // Null before start-up and after a failed one.
+    CMainFrame* main_frame() const { return frame_.get(); }
+    // Null when another instance serves this user.
+    InstanceServer* instance_server() const;
+    const IncomingFiles& incoming_files() const { return *incoming_; }
+
+    void OnAppAbout();
+
+private:
+    // A file from outside: the window comes to the front, then the file opens as Open does.
+    void open_incoming(const QString& path);
+
+    QString instance_socket_;
+    std::unique_ptr<CMainFrame> frame_;
+    std::unique_ptr<InstanceServer> instance_server_;
+    std::unique_ptr<IncomingFiles> incoming_;
+    int exit_status_ = 0;
+};

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "app/framework/application.h"
+
+#include <QMainWindow>
+#include <QStringList>
+#include <QTimer>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+class CFixedSplitterWnd;
+class CFlatSplitterWnd;
+class CHVABar;
+class CHVADoc;
+class CHVAViewBase;
+class QAction;
+class QLabel;
+class QMenu;
+class QStatusBar;
+class QToolBar;
+
+// Which lock keys are on, as the windowing system tells it.
+struct LockKeys {
+    bool caps = false;
+    bool num = false;
+    bool scroll = false;
+
+    friend bool operator==(const LockKeys&, const LockKeys&) = default;
+};
+// Nothing where the platform does not tell.
+using LockKeySource = std::function<std::optional<LockKeys>()>;
+LockKeySource system_lock_keys();
+
+// The caption of the main window for a document titled `document_title`.
+QString main_window_caption(const QString& document_title);
+
+// The program's one top-level window: the menu, the five toolbars and the status bar around
+// the section list and the four views. Every command id has one action here; triggering it
+// sends the command along the application's route, and the route decides, whenever the
+// program has gone idle after a change, which actions are enabled and checked.
+class CMainFrame : public QMainWindow, public Frame {
+    Q_OBJECT
+
+public:
+    // Registers itself as the application's frame and its panes as `document`'s views.
+    CMainFrame(Application& application, CHVADoc& document, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    void ActivateFrame() override;
+    void close_frame() override;
+
+    // The action of a command id, or null.
+    QAction* command_action(int id) const;
+    // Enabled and checked states from the route, the caption, the recent files and the lock keys.
+    void update_command_states();
+
+    // The message pane: "Ready", or the prompt of the item or button under the mouse.
+    QString message_text() const;
+    // The CAP, NUM and SCRL panes' texts, blank for a key that is off or that nobody can tell.
+    std::array<QString, 3> indicator_texts() const;
+    void set_lock_key_source(LockKeySource source);
+
+    QStatusBar* status_bar() const { return status_bar_; }
+    QToolBar* file_toolbar() const { return file_toolbar_; }
+    QToolBar* view_toolbar() const { return view_toolbar_; }
+    QToolBar* direction_toolbar() const { return direction_toolbar_; }
+    QToolBar* edit_toolbar() const { return edit_toolbar_; }
+    QToolBar* frame_toolbar() const { return frame_toolbar_; }
+    CFlatSplitterWnd* outer_splitter() const { return outer_splitter_; }
+    CFixedSplitterWnd* view_splitter() const { return view_splitter_; }
+
+    CHVABar* section_list() const { return section_list_; }
+    // The views in pane order: Current, Y-Z Plane, X-Z Plane, X-Y Plane.
+    const std::array<CHVAViewBase*, 4>& views() const { return views_; }
+
+    // Makes `pane` (the section list or a view) the one that takes commands first.
+    void set_active_pane(QWidget* pane);
+    QWidget* active_pane() const;
+
+    // Puts `bar` in the same dock area as `reference`, after it on its row.
+    void dock_right_of(QToolBar* bar, QToolBar* reference);
+
+signals:
+    // Local files dropped on the window, in the order they came.
+    void files_dropped(const QStringList& paths);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    class DocumentWatcher;
+
+    void create_actions();
+    void create_menus();
+    void create_toolbars();
+    void create_status_bar();
+    void OnCreateClient(CHVADoc& document);
+    void add_frame_commands();
+
+    QToolBar* create_toolbar(const char* object_name, const char* caption, std::initializer_list<int> buttons);
+    void toggle_bar(QWidget* bar);
+    void OnNextPane(int step);
+    // Keeps the four views at equal quarters of the view grid.
+    void size_view_grid();
+    void schedule_update();
+    void update_recent_file_items();
+    void update_indicators();
+    void on_focus_changed(QWidget* now);
+    QList<QWidget*> panes() const;
+
+    Application& application_;
+    std::map<int, QAction*> actions_;
+    QStatusBar* status_bar_ = nullptr;
+    QToolBar* file_toolbar_ = nullptr;
+    QToolBar* view_toolbar_ = nullptr;
+    QToolBar* direction_toolbar_ = nullptr;
+    QToolBar* edit_toolbar_ = nullptr;
+    QToolBar* frame_toolbar_ = nullptr;
+    CFlatSplitterWnd* outer_splitter_ = nullptr;
+    CFixedSplitterWnd* view_splitter_ = nullptr;
+    CHVABar* section_list_ = nullptr;
+    std::array<CHVAViewBase*, 4> views_{};
+    QWidget* active_pane_ = nullptr;
+
+    QLabel* ready_label_ = nullptr;
+    std::array<QLabel*, 3> indicators_{};
+    LockKeySource lock_keys_;
+    QTimer idle_update_;
+    QMetaObject::Connection focus_tracking_;
+    std::unique_ptr<DocumentWatcher> watcher_;
+};
