@@ -80,9 +80,10 @@ std::variant<InfoRequest, std::string> parse_info_args(const std::vector<std::st
     return request;
 }
 
+// Quoted and escaped like JSON, so a name's control bytes never reach the terminal raw.
 std::string quoted_name(const std::string& bytes)
 {
-    return "\"" + latin1_to_utf8(bytes) + "\"";
+    return json_string(latin1_to_utf8(bytes));
 }
 
 std::string text_vector(const Vector3& v)

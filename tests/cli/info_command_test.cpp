@@ -210,7 +210,7 @@ TEST_F(InfoCommandFixture, NameBytesComeOutAsLatin1AndNonFiniteFloatsAsNull)
     const InfoResult text = info({animation_path});
     EXPECT_EQ(text.status, cli::exit_ok) << text.err;
     EXPECT_NE(text.out.find("  name: \"\xc3\xbf\"\n"), std::string::npos) << text.out;
-    EXPECT_NE(text.out.find("  section 0: \"\xc3\xa9t\xc3\xa9\x01\"\\\"\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("  section 0: \"\xc3\xa9t\xc3\xa9\\u0001\\\"\\\\\"\n"), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("    min bounds: nan -0 1e-45\n    max bounds: inf 3.4028235e+38 0.1\n"), std::string::npos)
         << text.out;
 }
