@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 
 #include "tests/support/hva_builder.h"
+#include "tests/support/test_folder.h"
 #include "tests/support/real_data.h"
 #include "tests/support/vxl_writer.h"
 
@@ -165,22 +166,9 @@ TEST(InfoCommand, HelpGoesToStandardOutput)
 
 class InfoCommandFixture : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() / ("zeledit-info-" + std::to_string(::getpid()) + "-" +
-                                            testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    std::string write(const std::string& name, const std::string& bytes) { return folder_.write(name, bytes); }
 
-    std::string write(const std::string& name, const std::string& bytes)
-    {
-        const fs::path path = dir_ / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path.string();
-    }
-
-    fs::path dir_;
+    test_support::TestFolder folder_{"zeledit-info"};
 };
 
 TEST_F(InfoCommandFixture, NameBytesComeOutAsLatin1AndNonFiniteFloatsAsNull)

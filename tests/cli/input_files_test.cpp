@@ -1,6 +1,7 @@
 #include "cli/input_files.h"
 
 #include "tests/support/hva_builder.h"
+#include "tests/support/test_folder.h"
 #include "tests/support/vxl_writer.h"
 
 #include <gtest/gtest.h>
@@ -19,20 +20,7 @@ namespace {
 
 class InputFilesTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() / ("zeledit-input-files-" + std::to_string(::getpid()) + "-" +
-                                            testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string write(const std::string& name, const std::string& bytes)
-    {
-        const fs::path path = dir_ / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path.string();
-    }
+    std::string write(const std::string& name, const std::string& bytes) { return folder_.write(name, bytes); }
 
     static std::string hva(std::size_t sections)
     {
@@ -51,7 +39,8 @@ protected:
         return file.bytes();
     }
 
-    fs::path dir_;
+    test_support::TestFolder folder_{"zeledit-input-files"};
+    const fs::path& dir_ = folder_.path();
 };
 
 constexpr const char* mismatch_text =

@@ -2,6 +2,7 @@
 #include "cli/commands.h"
 #include "model/voxel_animation.h"
 #include "tests/support/hva_builder.h"
+#include "tests/support/test_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -31,18 +32,9 @@ Outcome rename(std::vector<std::string> args)
 
 class RenameCommand : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder_ = fs::temp_directory_path() /
-                  ("zeledit-rename-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        write(file(), original());
-    }
-    void TearDown() override { fs::remove_all(folder_); }
+    void SetUp() override { write(file(), original()); }
 
-    std::string path(const std::string& name) const { return (folder_ / name).string(); }
+    std::string path(const std::string& name) const { return folder_.file(name); }
     std::string file() const { return path("unit.hva"); }
 
     // Three sections whose name fields hold bytes after their NUL, the animation's too, and
@@ -59,17 +51,12 @@ protected:
         return hva.bytes();
     }
 
-    static std::string contents(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
     static void write(const std::string& path, const std::string& bytes)
     {
         std::ofstream(path, std::ios::binary) << bytes;
     }
 
-    fs::path folder_;
+    test_support::TestFolder folder_{"zeledit-rename"};
 };
 
 // The original with name field `index` holding `name` NUL-padded.
@@ -87,7 +74,7 @@ TEST_F(RenameCommand, OnlyTheSixteenBytesOfThatNameChange)
 
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(run.err.empty());
-    const std::string after = contents(file());
+    const std::string after = test_support::file_contents(file());
     ASSERT_EQ(after.size(), original().size());
     for (std::size_t i = 0; i < after.size(); ++i) {
         if (i < 24 + 32 || i >= 24 + 48) {
@@ -100,7 +87,7 @@ TEST_F(RenameCommand, OnlyTheSixteenBytesOfThatNameChange)
     ASSERT_TRUE(in >> animation);
     EXPECT_EQ(animation.section_name(2), "gun");
     EXPECT_TRUE(fs::is_regular_file(file()));
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1) << "no temporary file left";
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()), 1) << "no temporary file left";
 }
 
 TEST_F(RenameCommand, OutputGoesToAnotherFileAndTheInputStays)
@@ -108,20 +95,20 @@ TEST_F(RenameCommand, OutputGoesToAnotherFileAndTheInputStays)
     const Outcome run = rename({"--output", path("out.hva"), file(), "0", "sixteen_bytes_ok"});
 
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(contents(file()), original());
-    EXPECT_EQ(contents(path("out.hva")), with_name(original(), 0, "sixteen_bytes_ok"));
+    EXPECT_EQ(test_support::file_contents(file()), original());
+    EXPECT_EQ(test_support::file_contents(path("out.hva")), with_name(original(), 0, "sixteen_bytes_ok"));
 }
 
 TEST_F(RenameCommand, NamesAreTypedAsTextAndStoredAsLatin1Bytes)
 {
     EXPECT_EQ(rename({file(), "1", "T\xc3\xbcr\xc3\xbf"}).status, 0); // "Türÿ" in UTF-8
-    EXPECT_EQ(contents(file()), with_name(original(), 1, "T\xfcr\xff"));
+    EXPECT_EQ(test_support::file_contents(file()), with_name(original(), 1, "T\xfcr\xff"));
     EXPECT_EQ(rename({file(), "1", "fourteen_chars\xc3\xa9x"}).status, 0) << "16 characters in 17 bytes of UTF-8";
-    EXPECT_EQ(contents(file()), with_name(original(), 1, "fourteen_chars\xe9x"));
+    EXPECT_EQ(test_support::file_contents(file()), with_name(original(), 1, "fourteen_chars\xe9x"));
     EXPECT_EQ(rename({file(), "1", ""}).status, 0) << "an empty name is a name";
-    EXPECT_EQ(contents(file()), with_name(original(), 1, ""));
+    EXPECT_EQ(test_support::file_contents(file()), with_name(original(), 1, ""));
     EXPECT_EQ(rename({file(), "1", "--", "-dash"}).status, 0);
-    EXPECT_EQ(contents(file()), with_name(original(), 1, "-dash"));
+    EXPECT_EQ(test_support::file_contents(file()), with_name(original(), 1, "-dash"));
 }
 
 TEST_F(RenameCommand, ARefusedNameIsAUsageErrorThatSaysWhy)
@@ -142,7 +129,7 @@ TEST_F(RenameCommand, ARefusedNameIsAUsageErrorThatSaysWhy)
         const Outcome run = rename({file(), "0", c.name});
         EXPECT_EQ(run.status, 2);
         EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
-        EXPECT_EQ(contents(file()), original());
+        EXPECT_EQ(test_support::file_contents(file()), original());
     }
 }
 
@@ -166,7 +153,7 @@ TEST_F(RenameCommand, WrongWordsAreUsageErrors)
         EXPECT_NE(run.err.find("usage: zeledit-cli rename"), std::string::npos);
     }
     EXPECT_NE(rename({file(), "3", "a"}).err.find("has 3 sections"), std::string::npos);
-    EXPECT_EQ(contents(file()), original());
+    EXPECT_EQ(test_support::file_contents(file()), original());
 
     const Outcome help = rename({"--help"});
     EXPECT_EQ(help.status, 0);
@@ -175,7 +162,7 @@ TEST_F(RenameCommand, WrongWordsAreUsageErrors)
 
 TEST_F(RenameCommand, AFileThatCannotBeReadOrWrittenIsReportedInOneLine)
 {
-    fs::create_directory(folder_ / "folder.hva");
+    fs::create_directory(folder_.path() / "folder.hva");
     write(path("short.hva"), original().substr(0, 40));
     const struct {
         std::vector<std::string> args;
@@ -193,8 +180,8 @@ TEST_F(RenameCommand, AFileThatCannotBeReadOrWrittenIsReportedInOneLine)
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_NE(run.err.find(c.names), std::string::npos) << run.err;
     }
-    EXPECT_EQ(contents(file()), original());
-    EXPECT_EQ(contents(path("short.hva")), original().substr(0, 40));
+    EXPECT_EQ(test_support::file_contents(file()), original());
+    EXPECT_EQ(test_support::file_contents(path("short.hva")), original().substr(0, 40));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "model/matrix34.h"
+#include "tests/support/hva_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 
 namespace {
 
+using test_support::translation;
+
 constexpr float half_pi = 1.5707964f;
 
 void expect_near(const Vector3& actual, const Vector3& expected)
@@ -15,15 +18,6 @@ void expect_near(const Vector3& actual, const Vector3& expected)
     EXPECT_NEAR(actual.x, expected.x, 1e-6f);
     EXPECT_NEAR(actual.y, expected.y, 1e-6f);
     EXPECT_NEAR(actual.z, expected.z, 1e-6f);
-}
-
-Matrix34 translation(float x, float y, float z)
-{
-    Matrix34 m = Matrix34::identity();
-    m(0, 3) = x;
-    m(1, 3) = y;
-    m(2, 3) = z;
-    return m;
 }
 
 TEST(Matrix34, ConstantsAndAxes)

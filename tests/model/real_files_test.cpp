@@ -3,6 +3,7 @@
 #include "model/voxel_animation.h"
 #include "model/voxel_model.h"
 #include "tests/support/real_data.h"
+#include "tests/support/test_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +12,6 @@
 #include <sstream>
 
 namespace {
-
-std::string file_bytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 struct ExpectedModel {
     const char* file;
@@ -97,7 +92,7 @@ TEST(RealFiles, AnimationsReadAndWriteBackByteForByte)
     } cases[] = {{"cc.hva", 1, 1, "Body"}, {"legs.hva", 1, 18, "UL 1"}, {"big.hva", 1, 9, "aceofspades"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        const std::string original = file_bytes(test_support::real_data_dir() / c.file);
+        const std::string original = test_support::file_contents(test_support::real_data_dir() / c.file);
         std::istringstream in(original, std::ios::binary);
         VoxelAnimation animation;
         ASSERT_TRUE(in >> animation);

@@ -3,6 +3,8 @@
 #include "model/section_name_rule.h"
 #include "model/voxel_animation.h"
 
+#include "tests/support/test_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -20,23 +22,9 @@ namespace fs = std::filesystem;
 
 class SafeSave : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder_ = fs::temp_directory_path() /
-                  ("zeledit-safe-save-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
 
-    std::string path(const std::string& name) const { return (folder_ / name).string(); }
+    std::string path(const std::string& name) const { return folder_.file(name); }
 
-    static std::string contents(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
     static void write(const std::string& path, const std::string& bytes)
     {
         std::ofstream(path, std::ios::binary) << bytes;
@@ -45,13 +33,13 @@ protected:
     std::vector<std::string> files() const
     {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder_))
+        for (const auto& entry : fs::directory_iterator(folder_.path()))
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
 
-    fs::path folder_;
+    test_support::TestFolder folder_{"zeledit-safe-save"};
 };
 
 TEST_F(SafeSave, ANewFileGetsTheBytesAndTheUsualPermissions)
@@ -61,7 +49,7 @@ TEST_F(SafeSave, ANewFileGetsTheBytesAndTheUsualPermissions)
     ::umask(mask);
 
     EXPECT_TRUE(result.ok());
-    EXPECT_EQ(contents(path("new.hva")), std::string("ab\0cd", 5));
+    EXPECT_EQ(test_support::file_contents(path("new.hva")), std::string("ab\0cd", 5));
     struct stat status {};
     ASSERT_EQ(::stat(path("new.hva").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0644u);
@@ -75,7 +63,7 @@ TEST_F(SafeSave, AnOldFileIsReplacedWholeAndKeepsItsPermissions)
 
     EXPECT_TRUE(save_file_safely(path("old.hva"), "new").ok());
 
-    EXPECT_EQ(contents(path("old.hva")), "new");
+    EXPECT_EQ(test_support::file_contents(path("old.hva")), "new");
     struct stat status {};
     ASSERT_EQ(::stat(path("old.hva").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0640u);
@@ -84,14 +72,14 @@ TEST_F(SafeSave, AnOldFileIsReplacedWholeAndKeepsItsPermissions)
 
 TEST_F(SafeSave, ALinkStaysALinkAndTheFileItNamesIsReplaced)
 {
-    fs::create_directory(folder_ / "real");
+    fs::create_directory(folder_.path() / "real");
     write(path("real/unit.hva"), "old");
-    fs::create_symlink(folder_ / "real" / "unit.hva", folder_ / "link.hva");
+    fs::create_symlink(folder_.path() / "real" / "unit.hva", folder_.path() / "link.hva");
 
     EXPECT_TRUE(save_file_safely(path("link.hva"), "new").ok());
 
-    EXPECT_TRUE(fs::is_symlink(folder_ / "link.hva"));
-    EXPECT_EQ(contents(path("real/unit.hva")), "new");
+    EXPECT_TRUE(fs::is_symlink(folder_.path() / "link.hva"));
+    EXPECT_EQ(test_support::file_contents(path("real/unit.hva")), "new");
 }
 
 // Lowers the largest file this process may write, so that writing fails part way as on a full disk.
@@ -119,7 +107,7 @@ private:
 TEST_F(SafeSave, AFailureLeavesTheOldFileAndNoTemporaryFile)
 {
     write(path("old.hva"), "old contents");
-    fs::create_directory(folder_ / "folder.hva");
+    fs::create_directory(folder_.path() / "folder.hva");
     ::mkfifo(path("pipe.hva").c_str(), 0600);
     const std::vector<std::string> before = files();
 
@@ -149,18 +137,18 @@ TEST_F(SafeSave, AFailureLeavesTheOldFileAndNoTemporaryFile)
         }
         EXPECT_EQ(result.stage, c.stage);
         EXPECT_EQ(result.error, c.error);
-        EXPECT_EQ(contents(path("old.hva")), "old contents");
+        EXPECT_EQ(test_support::file_contents(path("old.hva")), "old contents");
         EXPECT_EQ(files(), before);
     }
-    EXPECT_TRUE(fs::is_directory(folder_ / "folder.hva"));
-    EXPECT_TRUE(fs::is_fifo(folder_ / "pipe.hva"));
+    EXPECT_TRUE(fs::is_directory(folder_.path() / "folder.hva"));
+    EXPECT_TRUE(fs::is_fifo(folder_.path() / "pipe.hva"));
 }
 
 TEST_F(SafeSave, AnAnimationIsSavedInTheHvaLayout)
 {
     VoxelAnimation animation;
     EXPECT_TRUE(save_animation_file(path("empty.hva"), animation).ok());
-    EXPECT_EQ(contents(path("empty.hva")), std::string("C:\\QZ\\ZELEDITOR\0\0\0\0\0\0\0\0\0\0", 24));
+    EXPECT_EQ(test_support::file_contents(path("empty.hva")), std::string("C:\\QZ\\ZELEDITOR\0\0\0\0\0\0\0\0\0\0", 24));
 }
 
 TEST(SectionNameRule, ANameMustFitSixteenBytesWithoutNul)
