@@ -8,6 +8,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -91,6 +93,26 @@ public:
 
 private:
     QTemporaryDir files_;
+};
+
+// A test of the document and application flows: a program with temporary settings and a view
+// that records every update. Ends by checking that exactly the scripted questions came.
+class FlowTest : public ::testing::Test {
+protected:
+    void SetUp() override { doc().add_view(view); }
+    void TearDown() override
+    {
+        EXPECT_FALSE(program.prompts.unscripted()) << "a question came that the test did not expect";
+        EXPECT_EQ(program.prompts.unused_answers(), 0u) << "an expected question never came";
+    }
+
+    CHVADoc& doc() { return program.doc(); }
+    Application& app() { return program.app; }
+    ScriptedPrompts& prompts() { return program.prompts; }
+
+    TemporarySettings settings;
+    Program program;
+    RecordingView view;
 };
 
 } // namespace app_test

@@ -17,19 +17,8 @@ using app_test::read_bytes;
 using app_test::RecordingView;
 using app_test::TemporarySettings;
 
-class ApplicationFlows : public ::testing::Test {
+class ApplicationFlows : public app_test::FlowTest {
 protected:
-    void SetUp() override { doc().add_view(view); }
-    void TearDown() override
-    {
-        EXPECT_FALSE(program.prompts.unscripted()) << "a question came that the test did not expect";
-        EXPECT_EQ(program.prompts.unused_answers(), 0u) << "an expected question never came";
-    }
-
-    CHVADoc& doc() { return program.doc(); }
-    Application& app() { return program.app; }
-    ScriptedPrompts& prompts() { return program.prompts; }
-
     // Opens name.hva (two sections) and renames its first section, so the document is modified.
     QString open_modified(const QString& name)
     {
@@ -41,9 +30,6 @@ protected:
         return hva;
     }
 
-    TemporarySettings settings;
-    Program program;
-    RecordingView view;
 };
 
 TEST_F(ApplicationFlows, NewOffersToSaveAModifiedDocumentAndFollowsTheAnswer)

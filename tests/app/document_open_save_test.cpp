@@ -32,19 +32,8 @@ const QString mismatch_text = QStringLiteral(
     "The voxel animation belongs to a different voxel than the one opened. Please ensure that the correct voxel "
     "file is placed in the same directory as the HVA.");
 
-class DocumentFiles : public ::testing::Test {
+class DocumentFiles : public app_test::FlowTest {
 protected:
-    void SetUp() override { doc().add_view(view); }
-    void TearDown() override
-    {
-        EXPECT_FALSE(program.prompts.unscripted()) << "a question came that the test did not expect";
-        EXPECT_EQ(program.prompts.unused_answers(), 0u) << "an expected question never came";
-    }
-
-    CHVADoc& doc() { return program.doc(); }
-    Application& app() { return program.app; }
-    ScriptedPrompts& prompts() { return program.prompts; }
-
     void expect_empty_untitled()
     {
         EXPECT_EQ(doc().title(), QStringLiteral("Untitled"));
@@ -58,9 +47,6 @@ protected:
         EXPECT_EQ(doc().current_frame, 0);
     }
 
-    TemporarySettings settings;
-    Program program;
-    RecordingView view;
 };
 
 TEST_F(DocumentFiles, APairSideBySideOpensWithoutAQuestion)

@@ -256,8 +256,9 @@ TEST_F(MainFrameTest, EveryToolbarButtonHasItsPicture)
                                 frame.edit_toolbar(), frame.frame_toolbar()}) {
         EXPECT_EQ(bar->iconSize(), QSize(16, 15));
         for (const QAction* action : bar->actions()) {
-            if (!action->isSeparator())
+            if (!action->isSeparator()) {
                 EXPECT_FALSE(action->icon().pixmap(QSize(16, 15)).isNull()) << action->data().toInt();
+            }
         }
     }
 }
