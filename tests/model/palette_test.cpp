@@ -49,8 +49,9 @@ TEST(Palette, NewModelStartsFromTheDefaultPalette)
     EXPECT_EQ(p[231], (Rgb{63, 63, 63}));
     for (std::size_t i = 0; i < 256; ++i) {
         EXPECT_LE(std::max({p[i].red, p[i].green, p[i].blue}), 63) << "entry " << i;
-        if (i >= 232)
+        if (i >= 232) {
             EXPECT_EQ(p[i], (Rgb{0, 0, 0})) << "entry " << i;
+        }
     }
 }
 
@@ -104,8 +105,9 @@ TEST(HouseColour, RangeShapes)
             const HouseColour& row = house_colour_table[static_cast<std::size_t>(colour)];
             for (std::size_t i = 0; i < 256; ++i) {
                 const bool in_range = c.changes && i >= c.start && i <= c.end;
-                if (!in_range)
+                if (!in_range) {
                     ASSERT_EQ(model.palette[i], before.palette[i]) << int(c.start) << ".." << int(c.end) << " entry " << i;
+                }
             }
             if (c.changes) {
                 EXPECT_EQ(model.palette[c.start], row.start);
