@@ -2,10 +2,8 @@
 # its documents and its icon in the hicolor theme.
 include(GNUInstallDirs)
 
-if(EXISTS ${PROJECT_SOURCE_DIR}/ui/main.cpp)
-    # The program is defined later, in ui/; its file is known when the build is generated.
-    install(PROGRAMS $<TARGET_FILE:zeledit> DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
+# The program is defined later, in ui/; its file is known when the build is generated.
+install(PROGRAMS $<TARGET_FILE:zeledit> DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/zeledit.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/zeledit-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
         RENAME zeledit.xml)

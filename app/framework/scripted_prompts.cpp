@@ -39,7 +39,9 @@ std::optional<QString> ScriptedPrompts::file_dialog(const FileDialogRequest& req
         unscripted_ = true;
         return std::nullopt;
     }
-    std::optional<QString> answer = dialog_answers_.front();
+    const DialogAnswer answer = dialog_answers_.front();
     dialog_answers_.pop_front();
-    return answer;
+    if (!answer.chosen)
+        return std::nullopt;
+    return answer.path;
 }

@@ -20,8 +20,8 @@ public:
     };
 
     void answer(MessageAnswer answer) { message_answers_.push_back(answer); }
-    void choose_file(const QString& path) { dialog_answers_.emplace_back(path); }
-    void cancel_file_dialog() { dialog_answers_.emplace_back(std::nullopt); }
+    void choose_file(const QString& path) { dialog_answers_.push_back({true, path}); }
+    void cancel_file_dialog() { dialog_answers_.push_back({false, {}}); }
 
     const std::vector<Shown>& shown() const { return shown_; }
     // The texts of the message boxes shown, in order.
@@ -41,6 +41,10 @@ public:
 private:
     std::vector<Shown> shown_;
     std::deque<MessageAnswer> message_answers_;
-    std::deque<std::optional<QString>> dialog_answers_;
+    struct DialogAnswer {
+        bool chosen = false; // false: the dialog was cancelled
+        QString path;
+    };
+    std::deque<DialogAnswer> dialog_answers_;
     bool unscripted_ = false;
 };

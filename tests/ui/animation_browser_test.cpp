@@ -8,7 +8,7 @@
 #include "tests/support/real_data.h"
 #include "tests/support/sample_model.h"
 #include "tests/support/vxl_writer.h"
-#include "tests/ui/ui_test_support.h"
+#include "tests/ui/window_test_support.h"
 
 #include <QAction>
 #include <QApplication>

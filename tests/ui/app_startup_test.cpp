@@ -2,7 +2,7 @@
 
 #include "app/chva_doc.h"
 #include "resources/command_ids.h"
-#include "tests/ui/ui_test_support.h"
+#include "tests/ui/window_test_support.h"
 #include "ui/about_dialog.h"
 #include "ui/animation_browser_dialog.h"
 #include "ui/cmain_frame.h"

@@ -1,6 +1,6 @@
 #include "ui/instance_channel.h"
 
-#include "tests/ui/ui_test_support.h"
+#include "tests/ui/window_test_support.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 
 #include "app/chva_bar.h"
 #include "resources/command_ids.h"
-#include "tests/ui/ui_test_support.h"
+#include "tests/ui/window_test_support.h"
 #include "ui/chva_view_base.h"
 #include "ui/splitters.h"
 

@@ -1,4 +1,4 @@
-#include "tests/ui/ui_test_support.h"
+#include "tests/ui/window_test_support.h"
 
 #include <gtest/gtest.h>
 
