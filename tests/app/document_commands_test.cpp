@@ -46,8 +46,8 @@ TEST_F(DocumentCommands, FramesStepAndWrapThroughTenFrames)
         int from;
         int to;
     } cases[] = {
-        {ID_FRAME_PREVIOUS, 0, 9}, {ID_FRAME_NEXT, 9, 0}, {ID_FRAME_NEXT, 3, 4},
-        {ID_FRAME_PREVIOUS, 5, 4}, {ID_FRAME_FIRST, 7, 0}, {ID_FRAME_LAST, 2, 9},
+        {ID_FRAME_PREVIOUS, 0, 9}, {ID_FRAME_NEXT, 9, 0},  {ID_FRAME_NEXT, 3, 4},   {ID_FRAME_PREVIOUS, 5, 4},
+        {ID_FRAME_PREVIOUS, 1, 0}, {ID_FRAME_NEXT, 8, 9},  {ID_FRAME_FIRST, 7, 0},  {ID_FRAME_LAST, 2, 9},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "command " << c.command << " from frame " << c.from);
