@@ -1,11 +1,11 @@
 #include "ui/cmain_frame.h"
 
-#include "app/chva_bar.h"
 #include "app/chva_doc.h"
 #include "app/framework/view.h"
 #include "resources/command_ids.h"
 #include "resources/command_table.h"
 #include "resources/strings.h"
+#include "ui/chva_bar.h"
 #include "ui/chva_views.h"
 #include "ui/splitters.h"
 

@@ -1,8 +1,8 @@
 #include "ui/cmain_frame.h"
 
-#include "app/chva_bar.h"
 #include "resources/command_ids.h"
 #include "tests/ui/window_test_support.h"
+#include "ui/chva_bar.h"
 #include "ui/chva_view_base.h"
 #include "ui/splitters.h"
 
