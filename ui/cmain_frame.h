@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/framework/application.h"
+#include "ui/lock_keys.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -10,7 +11,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 
 class CFixedSplitterWnd;
 class CFlatSplitterWnd;
@@ -22,18 +22,6 @@ class QLabel;
 class QMenu;
 class QStatusBar;
 class QToolBar;
-
-// Which lock keys are on, as the windowing system tells it.
-struct LockKeys {
-    bool caps = false;
-    bool num = false;
-    bool scroll = false;
-
-    friend bool operator==(const LockKeys&, const LockKeys&) = default;
-};
-// Nothing where the platform does not tell.
-using LockKeySource = std::function<std::optional<LockKeys>()>;
-LockKeySource system_lock_keys();
 
 // The caption of the main window for a document titled `document_title`.
 QString main_window_caption(const QString& document_title);
