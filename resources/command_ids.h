@@ -1,7 +1,7 @@
 #pragma once
 
-// Numeric command ids. Each id is shared by a command's menu items, toolbar buttons and its
-// prompt in the command table, so the numbers are part of the program's resources.
+// Numeric command ids. Each id is shared by a command's menu items, toolbar buttons, keys and
+// its row in the command table, so the numbers are part of the program's resources.
 
 // Framework commands.
 inline constexpr int IDOK = 1;

@@ -5,6 +5,8 @@
 #include "render/view_orientation.h"
 #include "render/view_picture.h"
 #include "resources/command_ids.h"
+#include "resources/command_lists.h"
+#include "ui/command_items.h"
 
 #include <QAction>
 #include <QApplication>
@@ -53,18 +55,17 @@ private:
 
 struct TurnCommand {
     int id;
-    const char* icon;
     Vector3 angles;
 };
 
 // The same 15-degree turns as the views' rotation commands.
 constexpr std::array<TurnCommand, 6> turn_commands{{
-    {ID_BROWSER_ROTATE_CLOCKWISE, ":/icons/browser_rotate_clockwise.svg", {0.0f, -pi_over_12, 0.0f}},
-    {ID_BROWSER_ROTATE_ANTICLOCKWISE, ":/icons/browser_rotate_anticlockwise.svg", {0.0f, pi_over_12, 0.0f}},
-    {ID_BROWSER_ROTATE_UP, ":/icons/browser_rotate_up.svg", {pi_over_12, 0.0f, 0.0f}},
-    {ID_BROWSER_ROTATE_DOWN, ":/icons/browser_rotate_down.svg", {-pi_over_12, 0.0f, 0.0f}},
-    {ID_BROWSER_ROTATE_LEFT, ":/icons/browser_rotate_left.svg", {0.0f, 0.0f, pi_over_12}},
-    {ID_BROWSER_ROTATE_RIGHT, ":/icons/browser_rotate_right.svg", {0.0f, 0.0f, -pi_over_12}},
+    {ID_BROWSER_ROTATE_CLOCKWISE, {0.0f, -pi_over_12, 0.0f}},
+    {ID_BROWSER_ROTATE_ANTICLOCKWISE, {0.0f, pi_over_12, 0.0f}},
+    {ID_BROWSER_ROTATE_UP, {pi_over_12, 0.0f, 0.0f}},
+    {ID_BROWSER_ROTATE_DOWN, {-pi_over_12, 0.0f, 0.0f}},
+    {ID_BROWSER_ROTATE_LEFT, {0.0f, 0.0f, pi_over_12}},
+    {ID_BROWSER_ROTATE_RIGHT, {0.0f, 0.0f, -pi_over_12}},
 }};
 
 QColor background_colour()
@@ -99,6 +100,7 @@ AnimationBrowserDialog::AnimationBrowserDialog(CHVADoc& document, QWidget* paren
     timer_.setInterval(tick_interval_ms);
     connect(&timer_, &QTimer::timeout, this, &AnimationBrowserDialog::tick);
 
+    add_commands();
     create_toolbar();
     create_slider();
 
@@ -129,23 +131,24 @@ void AnimationBrowserDialog::create_toolbar()
     toolbar_->setAutoFillBackground(true);
 
     // Actions carry no text, so their buttons show no tooltips.
-    auto add = [this](int id, const char* icon) {
-        QAction* action = toolbar_->addAction(QIcon(QString::fromLatin1(icon)), QString());
-        action->setData(id);
+    const auto button = [this](const resources::CommandInfo& command, QWidget& bar) {
+        auto* action = new QAction(command_icon(command), QString(), &bar);
+        action->setData(command.id);
+        action->setCheckable(command.checkable);
+        connect(action, &QAction::triggered, this, [this, id = command.id] { run_command(id); });
         return action;
     };
-    connect(add(ID_BROWSER_PLAY, ":/icons/browser_play.svg"), &QAction::triggered, this, [this] { set_paused(false); });
-    connect(add(ID_BROWSER_PAUSE, ":/icons/browser_pause.svg"), &QAction::triggered, this, [this] { set_paused(true); });
-    QAction* auto_rotation = add(ID_BROWSER_AUTO_ROTATE, ":/icons/browser_auto_rotate.svg");
-    auto_rotation->setCheckable(true);
-    connect(auto_rotation, &QAction::triggered, this, [this] { set_auto_rotate(!auto_rotate_); });
-    toolbar_->addSeparator();
-    for (const TurnCommand& command : turn_commands) {
-        const Vector3 angles = command.angles;
-        connect(add(command.id, command.icon), &QAction::triggered, this, [this, angles] { turn(angles); });
-    }
-    toolbar_->addSeparator();
-    connect(add(IDOK, ":/icons/browser_close.svg"), &QAction::triggered, this, &QDialog::accept);
+    add_command_items(*toolbar_, resources::browser_buttons, button);
+}
+
+void AnimationBrowserDialog::add_commands()
+{
+    add_command(ID_BROWSER_PLAY, [this] { set_paused(false); });
+    add_command(ID_BROWSER_PAUSE, [this] { set_paused(true); });
+    add_command(ID_BROWSER_AUTO_ROTATE, [this] { set_auto_rotate(!auto_rotate_); });
+    for (const TurnCommand& command : turn_commands)
+        add_command(command.id, [this, angles = command.angles] { turn(angles); });
+    add_command(IDOK, [this] { accept(); });
 }
 
 void AnimationBrowserDialog::create_slider()

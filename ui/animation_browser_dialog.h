@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/framework/command_target.h"
 #include "model/matrix34.h"
 #include "model/vector3.h"
 
@@ -29,7 +30,8 @@ BrowserPicturePlacement place_browser_picture(int client_width, int toolbar_bott
 
 // The modal window that plays a document's animation on its own frame counter and orientation,
 // and can spin the model about its z axis. It reads the document and changes nothing in it.
-class AnimationBrowserDialog : public QDialog {
+// Its toolbar's commands are its own: they never reach the main window's route.
+class AnimationBrowserDialog : public QDialog, public CommandTarget {
     Q_OBJECT
 
 public:
@@ -71,6 +73,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void add_commands();
     void create_toolbar();
     void create_slider();
     void place_initial_geometry();

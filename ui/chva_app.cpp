@@ -3,6 +3,7 @@
 #include "app/chva_doc.h"
 #include "resources/command_ids.h"
 #include "resources/strings.h"
+#include "resources/version.h"
 #include "ui/about_dialog.h"
 #include "ui/animation_browser_dialog.h"
 #include "ui/cmain_frame.h"
@@ -66,12 +67,18 @@ CommandLine parse_command_line(const QStringList& arguments)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Shows a voxel animation (.hva) with its voxel model (.vxl)."));
     const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Displays version information."));
+    parser.addOption(version);
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The animation to open."),
                                  QStringLiteral("[FILE.hva]"));
     if (!parser.parse(arguments))
         return {CommandLine::Request::usage_error, {}, parser.errorText()};
     if (parser.isSet(help))
         return {CommandLine::Request::help, {}, parser.helpText()};
+    if (parser.isSet(version)) {
+        const QString text = QStringLiteral("zeledit %1\n").arg(QString::fromUtf8(resources::version));
+        return {CommandLine::Request::version, {}, text};
+    }
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1)
         return {CommandLine::Request::usage_error, {}, QStringLiteral("Only one file can be opened at a time.")};
@@ -111,6 +118,7 @@ bool CHVAApp::InitInstance(const QStringList& arguments)
     const CommandLine command_line = parse_command_line(arguments);
     switch (command_line.request) {
     case CommandLine::Request::help:
+    case CommandLine::Request::version:
         std::fputs(qPrintable(command_line.message), stdout);
         exit_status_ = 0;
         return false;

@@ -39,10 +39,10 @@ private:
 
 // What the command line asks for.
 struct CommandLine {
-    enum class Request { run, help, usage_error };
+    enum class Request { run, help, version, usage_error };
     Request request = Request::run;
     QString file;    // the animation to open; empty for a new document
-    QString message; // the help text or what is wrong with the arguments
+    QString message; // the help or version text, or what is wrong with the arguments
 };
 // `arguments` as the program received them, its own name first.
 CommandLine parse_command_line(const QStringList& arguments);
@@ -56,8 +56,8 @@ public:
     ~CHVAApp() override;
 
     // Start-up with the program's arguments. False when the program is to end at once, with
-    // exit_status(): after a file was handed to the running instance, for help, for wrong
-    // arguments, or when the file on the command line could not be opened.
+    // exit_status(): after a file was handed to the running instance, for help or the version,
+    // for wrong arguments, or when the file on the command line could not be opened.
     bool InitInstance(const QStringList& arguments);
     int exit_status() const { return exit_status_; }
 

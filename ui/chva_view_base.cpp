@@ -6,7 +6,10 @@
 #include "render/view_orientation.h"
 #include "render/view_picture.h"
 #include "resources/command_ids.h"
+#include "resources/command_lists.h"
+#include "ui/command_items.h"
 
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QMenu>
@@ -17,60 +20,9 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <array>
-#include <span>
 #include <utility>
 
 namespace {
-
-struct MenuItem {
-    const char* text;
-    int id;
-};
-
-struct Submenu {
-    const char* title;
-    std::span<const MenuItem> items;
-};
-
-constexpr std::array<MenuItem, 6> view_from_items{{
-    {"&Top", ID_VIEW_TOP},
-    {"&Bottom", ID_VIEW_BOTTOM},
-    {"&Front", ID_VIEW_FRONT},
-    {"B&ack", ID_VIEW_BACK},
-    {"&Left", ID_VIEW_LEFT},
-    {"&Right", ID_VIEW_RIGHT},
-}};
-
-constexpr std::array<MenuItem, 4> zoom_items{{
-    {"x&1", ID_ZOOM_1},
-    {"x&2", ID_ZOOM_2},
-    {"x&4", ID_ZOOM_4},
-    {"x&8", ID_ZOOM_8},
-}};
-
-constexpr std::array<MenuItem, 4> frame_items{{
-    {"&First", ID_FRAME_FIRST},
-    {"&Previous", ID_FRAME_PREVIOUS},
-    {"&Next", ID_FRAME_NEXT},
-    {"&Last", ID_FRAME_LAST},
-}};
-
-constexpr std::array<MenuItem, 6> rotate_items{{
-    {"&Anticlockwise", ID_ROTATE_ANTICLOCKWISE},
-    {"&Clockwise", ID_ROTATE_CLOCKWISE},
-    {"&Left", ID_ROTATE_LEFT},
-    {"&Right", ID_ROTATE_RIGHT},
-    {"&Up", ID_ROTATE_UP},
-    {"&Down", ID_ROTATE_DOWN},
-}};
-
-constexpr std::array<Submenu, 4> context_menu{{
-    {"&View from", view_from_items},
-    {"&Zoom", zoom_items},
-    {"&Frame", frame_items},
-    {"&Rotate view", rotate_items},
-}};
 
 // The zoom that a fixed-zoom command sets, or 0 for any other command.
 constexpr int fixed_zoom_of(int id)
@@ -185,18 +137,17 @@ void CHVAViewBase::OnUpdate(View*, int hint, const void*)
 
 std::unique_ptr<QMenu> CHVAViewBase::build_context_menu() const
 {
-    auto menu = std::make_unique<QMenu>(QStringLiteral("HVA View &Context Menu"));
-    for (const Submenu& submenu : context_menu) {
-        QMenu* popup = menu->addMenu(QString::fromLatin1(submenu.title));
-        for (const MenuItem& item : submenu.items) {
-            QAction* action = popup->addAction(QString::fromLatin1(item.text));
-            action->setData(item.id);
-            if (fixed_zoom_of(item.id) == zoom_) {
-                action->setCheckable(true);
-                action->setChecked(true);
-            }
+    auto menu = std::make_unique<QMenu>(QString::fromUtf8(resources::view_context_menu_title));
+    const auto item = [this](const resources::CommandInfo& command, QWidget& popup) {
+        auto* action = new QAction(QString::fromUtf8(command.text), &popup);
+        action->setData(command.id);
+        if (fixed_zoom_of(command.id) == zoom_) {
+            action->setCheckable(true);
+            action->setChecked(true);
         }
-    }
+        return action;
+    };
+    add_command_items(*menu, resources::view_context_menu, item);
     return menu;
 }
 

@@ -1,12 +1,14 @@
 #include "ui/cmain_frame.h"
 
-#include "app/chva_bar.h"
 #include "app/chva_doc.h"
 #include "app/framework/view.h"
 #include "resources/command_ids.h"
+#include "resources/command_lists.h"
 #include "resources/command_table.h"
 #include "resources/strings.h"
+#include "ui/chva_bar.h"
 #include "ui/chva_views.h"
+#include "ui/command_items.h"
 #include "ui/splitters.h"
 
 #include <QAction>
@@ -17,152 +19,20 @@
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
-#include <QtGui/qguiapplication_platform.h>
-
-#include <dlfcn.h>
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
+#include <numeric>
 
 namespace {
-
-constexpr int separator = 0;
-
-// Texts of the items of the main menu; "\t" parts the shortcut from the text.
-const std::map<int, const char*>& menu_texts()
-{
-    static const std::map<int, const char*> texts{
-        {ID_FILE_NEW, "&New\tCtrl+N"},
-        {ID_FILE_OPEN, "&Open...\tCtrl+O"},
-        {ID_FILE_SAVE, "&Save\tCtrl+S"},
-        {ID_FILE_SAVE_AS, "Save &As..."},
-        {ID_FILE_MRU_FILE1, "Recent File"},
-        {ID_APP_EXIT, "E&xit"},
-        {ID_EDIT_UNDO, "&Undo\tCtrl+Z"},
-        {ID_EDIT_CUT, "Cu&t\tCtrl+X"},
-        {ID_EDIT_COPY, "&Copy\tCtrl+C"},
-        {ID_EDIT_PASTE, "&Paste\tCtrl+V"},
-        {ID_VIEW_STATUS_BAR, "&Status Bar"},
-        {ID_VIEW_TOOLBAR, "&File Bar"},
-        {ID_VIEW_VIEWBAR, "&View Bar"},
-        {ID_VIEW_DIRECTIONBAR, "&Direction Bar"},
-        {ID_VIEW_EDITBAR, "&Edit Bar"},
-        {ID_VIEW_FRAMEBAR, "F&rame Bar"},
-        {ID_COLOUR_GOLD, "Go&ld"},
-        {ID_COLOUR_RED, "&Red"},
-        {ID_COLOUR_ORANGE, "&Orange"},
-        {ID_COLOUR_PINK, "&Pink"},
-        {ID_COLOUR_PURPLE, "P&urple"},
-        {ID_COLOUR_BLUE, "&Blue"},
-        {ID_COLOUR_SKY_BLUE, "&Sky Blue"},
-        {ID_COLOUR_GREEN, "&Green"},
-        {ID_APP_ABOUT, "&About ZelEdit..."},
-    };
-    return texts;
-}
-
-const std::map<int, const char*>& icon_names()
-{
-    static const std::map<int, const char*> names{
-        {ID_FILE_NEW, "file_new"},
-        {ID_FILE_OPEN, "file_open"},
-        {ID_FILE_SAVE, "file_save"},
-        {ID_EDIT_CUT, "edit_cut"},
-        {ID_EDIT_COPY, "edit_copy"},
-        {ID_EDIT_PASTE, "edit_paste"},
-        {ID_FILE_PRINT, "file_print"},
-        {ID_APP_ABOUT, "app_about"},
-        {ID_ROTATE_CLOCKWISE, "rotate_clockwise"},
-        {ID_ROTATE_ANTICLOCKWISE, "rotate_anticlockwise"},
-        {ID_ROTATE_UP, "rotate_up"},
-        {ID_ROTATE_DOWN, "rotate_down"},
-        {ID_ROTATE_LEFT, "rotate_left"},
-        {ID_ROTATE_RIGHT, "rotate_right"},
-        {ID_ZOOM_IN, "zoom_in"},
-        {ID_ZOOM_OUT, "zoom_out"},
-        {ID_VIEW_GRID, "view_grid"},
-        {ID_VIEW_LEFT, "view_left"},
-        {ID_VIEW_RIGHT, "view_right"},
-        {ID_VIEW_TOP, "view_top"},
-        {ID_VIEW_BOTTOM, "view_bottom"},
-        {ID_VIEW_FRONT, "view_front"},
-        {ID_VIEW_BACK, "view_back"},
-        {ID_EDIT_POSITION_CURSOR, "edit_position_cursor"},
-        {ID_EDIT_SELECTION, "edit_selection"},
-        {ID_EDIT_TRANSLATE, "edit_translate"},
-        {ID_EDIT_ROTATE, "edit_rotate"},
-        {ID_FRAME_FIRST, "frame_first"},
-        {ID_FRAME_PREVIOUS, "frame_previous"},
-        {ID_FRAME_NEXT, "frame_next"},
-        {ID_FRAME_LAST, "frame_last"},
-        {ID_VIEW_ANIMATION, "view_animation"},
-    };
-    return names;
-}
-
-QList<QKeySequence> accelerators(int id)
-{
-    switch (id) {
-    case ID_FILE_NEW:
-        return {QKeySequence(Qt::CTRL | Qt::Key_N)};
-    case ID_FILE_OPEN:
-        return {QKeySequence(Qt::CTRL | Qt::Key_O)};
-    case ID_FILE_SAVE:
-        return {QKeySequence(Qt::CTRL | Qt::Key_S)};
-    case ID_EDIT_UNDO:
-        return {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)};
-    case ID_EDIT_CUT:
-        return {QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete)};
-    case ID_EDIT_COPY:
-        return {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)};
-    case ID_EDIT_PASTE:
-        return {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)};
-    case ID_NEXT_PANE:
-        return {QKeySequence(Qt::Key_F6)};
-    case ID_PREV_PANE:
-        return {QKeySequence(Qt::SHIFT | Qt::Key_F6)};
-    default:
-        return {};
-    }
-}
-
-// Commands whose item or button can show a check mark or a pressed state.
-bool is_checkable(int id)
-{
-    switch (id) {
-    case ID_VIEW_TOOLBAR:
-    case ID_VIEW_STATUS_BAR:
-    case ID_VIEW_VIEWBAR:
-    case ID_VIEW_DIRECTIONBAR:
-    case ID_VIEW_EDITBAR:
-    case ID_VIEW_FRAMEBAR:
-    case ID_VIEW_GRID:
-    case ID_EDIT_POSITION_CURSOR:
-    case ID_EDIT_SELECTION:
-    case ID_EDIT_TRANSLATE:
-        return true;
-    default:
-        return false;
-    }
-}
-
-constexpr std::initializer_list<int> file_buttons{
-    ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, separator, ID_EDIT_CUT, ID_EDIT_COPY,
-    ID_EDIT_PASTE, separator, ID_FILE_PRINT, separator, ID_APP_ABOUT};
-constexpr std::initializer_list<int> view_buttons{
-    ID_ROTATE_CLOCKWISE, ID_ROTATE_ANTICLOCKWISE, ID_ROTATE_UP, ID_ROTATE_DOWN, ID_ROTATE_LEFT, ID_ROTATE_RIGHT,
-    separator, ID_ZOOM_IN, ID_ZOOM_OUT, separator, ID_VIEW_GRID};
-constexpr std::initializer_list<int> direction_buttons{ID_VIEW_LEFT, ID_VIEW_RIGHT, ID_VIEW_TOP,
-                                                       ID_VIEW_BOTTOM, ID_VIEW_FRONT, ID_VIEW_BACK};
-constexpr std::initializer_list<int> edit_buttons{ID_EDIT_POSITION_CURSOR, ID_EDIT_SELECTION, ID_EDIT_TRANSLATE,
-                                                  ID_EDIT_ROTATE};
-constexpr std::initializer_list<int> frame_buttons{ID_FRAME_FIRST, ID_FRAME_PREVIOUS, ID_FRAME_NEXT, ID_FRAME_LAST,
-                                                   separator, ID_VIEW_ANIMATION};
 
 QStringList local_files(const QMimeData* data)
 {
@@ -176,54 +46,7 @@ QStringList local_files(const QMimeData* data)
     return paths;
 }
 
-// The lock keys as X11's keyboard extension reports them. libX11 is only asked for when Qt's
-// own X11 support has loaded it, so other platforms need nothing of it.
-std::optional<LockKeys> x11_lock_keys()
-{
-    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    Display* display = x11 != nullptr ? x11->display() : nullptr;
-    if (display == nullptr)
-        return std::nullopt;
-
-    using InternAtom = unsigned long (*)(Display*, const char*, int);
-    using GetNamedIndicator = int (*)(Display*, unsigned long, int*, int*, void*, int*);
-    struct Xkb {
-        GetNamedIndicator get_named_indicator = nullptr;
-        std::array<unsigned long, 3> indicators{};
-    };
-    static const std::optional<Xkb> xkb = [display]() -> std::optional<Xkb> {
-        void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-        if (library == nullptr)
-            return std::nullopt;
-        const auto intern_atom = reinterpret_cast<InternAtom>(dlsym(library, "XInternAtom"));
-        Xkb found;
-        found.get_named_indicator = reinterpret_cast<GetNamedIndicator>(dlsym(library, "XkbGetNamedIndicator"));
-        if (intern_atom == nullptr || found.get_named_indicator == nullptr)
-            return std::nullopt;
-        found.indicators = {intern_atom(display, "Caps Lock", 1), intern_atom(display, "Num Lock", 1),
-                            intern_atom(display, "Scroll Lock", 1)};
-        return found;
-    }();
-    if (!xkb)
-        return std::nullopt;
-
-    std::array<bool, 3> on{};
-    for (std::size_t i = 0; i < on.size(); ++i) {
-        int state = 0;
-        if (xkb->indicators[i] == 0 ||
-            xkb->get_named_indicator(display, xkb->indicators[i], nullptr, &state, nullptr, nullptr) == 0)
-            return std::nullopt;
-        on[i] = state != 0;
-    }
-    return LockKeys{on[0], on[1], on[2]};
-}
-
 } // namespace
-
-LockKeySource system_lock_keys()
-{
-    return x11_lock_keys;
-}
 
 QString main_window_caption(const QString& document_title)
 {
@@ -282,32 +105,24 @@ CMainFrame::~CMainFrame()
 
 void CMainFrame::create_actions()
 {
-    std::vector<int> ids;
-    for (std::initializer_list<int> buttons : {file_buttons, view_buttons, direction_buttons, edit_buttons, frame_buttons})
-        ids.insert(ids.end(), buttons.begin(), buttons.end());
-    for (const auto& [id, text] : menu_texts())
-        ids.push_back(id);
-    ids.insert(ids.end(), {ID_FILE_MRU_FILE2, ID_FILE_MRU_FILE3, ID_FILE_MRU_FILE4, ID_FILE_MRU_FILE5, ID_NEXT_PANE,
-                           ID_PREV_PANE});
+    std::vector<int> ids = resources::command_ids(resources::main_menu);
+    for (const resources::Toolbar& toolbar : resources::toolbars)
+        std::ranges::copy(resources::command_ids(toolbar.buttons), std::back_inserter(ids));
+    ids.insert(ids.end(), std::begin(resources::accelerators), std::end(resources::accelerators));
 
     for (const int id : ids) {
-        if (id == separator || actions_.contains(id))
+        if (actions_.contains(id))
             continue;
+        const resources::CommandInfo& command = resources::command(id);
         auto* action = new QAction(this);
         action->setData(id);
-        if (const resources::CommandInfo* command = resources::find_command(id)) {
-            const QString tip = QString::fromUtf8(resources::tip_text(*command));
-            action->setStatusTip(QString::fromUtf8(resources::status_text(*command)));
-            action->setToolTip(tip);
-            // A button alone has no text of its own; its tip names it.
-            action->setText(tip);
-        }
-        if (const auto text = menu_texts().find(id); text != menu_texts().end())
-            action->setText(QString::fromUtf8(text->second));
-        if (const auto icon = icon_names().find(id); icon != icon_names().end())
-            action->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1StringView(icon->second))));
-        action->setShortcuts(accelerators(id));
-        action->setCheckable(is_checkable(id));
+        const QString tip = QString::fromUtf8(command.tip);
+        action->setStatusTip(QString::fromUtf8(command.status));
+        action->setToolTip(tip);
+        // A button alone has no text of its own; its tip names it. A menu item brings its text.
+        action->setText(tip);
+        action->setIcon(command_icon(command));
+        action->setCheckable(command.checkable);
         connect(action, &QAction::triggered, this, [this, id] {
             application_.execute_command(id);
             update_command_states();
@@ -315,74 +130,60 @@ void CMainFrame::create_actions()
         actions_.emplace(id, action);
         addAction(action); // the accelerators work wherever the keyboard is in the window
     }
+    for (const int id : resources::accelerators)
+        actions_.at(id)->setShortcuts(command_keys(resources::command(id)));
 
     // At most one edit tool shows pressed.
     auto* tools = new QActionGroup(this);
     tools->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    for (const int id : {ID_EDIT_POSITION_CURSOR, ID_EDIT_SELECTION, ID_EDIT_TRANSLATE})
+    for (const int id : resources::edit_tool_group)
         tools->addAction(actions_.at(id));
 }
 
 void CMainFrame::create_menus()
 {
-    const auto add_items = [this](QMenu* menu, std::initializer_list<int> ids) {
-        for (const int id : ids) {
-            if (id == separator)
-                menu->addSeparator();
-            else
-                menu->addAction(actions_.at(id));
-        }
-        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::update_command_states);
+    const auto menu_item = [this](const resources::CommandInfo& command, QWidget&) {
+        QAction* action = actions_.at(command.id);
+        action->setText(QString::fromUtf8(command.text));
+        return action;
     };
-
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    add_items(file, {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, separator, ID_FILE_MRU_FILE1,
-                     ID_FILE_MRU_FILE2, ID_FILE_MRU_FILE3, ID_FILE_MRU_FILE4, ID_FILE_MRU_FILE5, separator,
-                     ID_APP_EXIT});
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    add_items(edit, {ID_EDIT_UNDO, separator, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE});
-    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
-    add_items(view, {ID_VIEW_STATUS_BAR});
-    add_items(view->addMenu(QStringLiteral("&Toolbars")),
-              {ID_VIEW_TOOLBAR, ID_VIEW_VIEWBAR, ID_VIEW_DIRECTIONBAR, ID_VIEW_EDITBAR, ID_VIEW_FRAMEBAR});
-    add_items(view->addMenu(QStringLiteral("&Colours")),
-              {ID_COLOUR_GOLD, ID_COLOUR_RED, ID_COLOUR_ORANGE, ID_COLOUR_PINK, ID_COLOUR_PURPLE, ID_COLOUR_BLUE,
-               ID_COLOUR_SKY_BLUE, ID_COLOUR_GREEN});
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    add_items(help, {ID_APP_ABOUT});
-}
-
-QToolBar* CMainFrame::create_toolbar(const char* object_name, const char* caption, std::initializer_list<int> buttons)
-{
-    auto* bar = new QToolBar(QString::fromLatin1(caption), this);
-    bar->setObjectName(QString::fromLatin1(object_name));
-    bar->setIconSize(QSize(16, 15));
-    bar->setAllowedAreas(Qt::AllToolBarAreas);
-    for (const int id : buttons) {
-        if (id == separator)
-            bar->addSeparator();
-        else
-            bar->addAction(actions_.at(id));
-    }
-    return bar;
+    add_command_items(*menuBar(), resources::main_menu, menu_item, [this](QMenu& menu) {
+        connect(&menu, &QMenu::aboutToShow, this, &CMainFrame::update_command_states);
+    });
 }
 
 void CMainFrame::create_toolbars()
 {
-    file_toolbar_ = create_toolbar("file_toolbar", "File Toolbar", file_buttons);
-    view_toolbar_ = create_toolbar("view_toolbar", "View Toolbar", view_buttons);
-    direction_toolbar_ = create_toolbar("direction_toolbar", "Direction Toolbar", direction_buttons);
-    edit_toolbar_ = create_toolbar("edit_toolbar", "Edit Toolbar", edit_buttons);
-    frame_toolbar_ = create_toolbar("frame_toolbar", "Frame Toolbar", frame_buttons);
+    const auto button = [this](const resources::CommandInfo& command, QWidget&) { return actions_.at(command.id); };
+    for (const resources::Toolbar& layout : resources::toolbars) {
+        auto* bar = new QToolBar(QString::fromUtf8(layout.caption), this);
+        bar->setObjectName(QString::fromUtf8(layout.object_name));
+        bar->setIconSize(QSize(16, 15));
+        bar->setAllowedAreas(Qt::AllToolBarAreas);
+        add_command_items(*bar, layout.buttons, button);
+        toolbars_.push_back(bar);
+    }
 
-    addToolBar(Qt::TopToolBarArea, file_toolbar_);
-    dock_right_of(view_toolbar_, file_toolbar_);
-    dock_right_of(direction_toolbar_, view_toolbar_);
-    dock_right_of(frame_toolbar_, direction_toolbar_);
-    dock_right_of(edit_toolbar_, frame_toolbar_);
+    std::vector<std::size_t> row(toolbars_.size());
+    std::iota(row.begin(), row.end(), std::size_t{0});
+    std::ranges::sort(row, {}, [](std::size_t i) { return resources::toolbars[i].place_in_row; });
+    addToolBar(Qt::TopToolBarArea, toolbars_[row.front()]);
+    for (std::size_t place = 1; place < row.size(); ++place)
+        dock_right_of(toolbars_[row[place]], toolbars_[row[place - 1]]);
     // Hidden bars keep their places on the row, so showing one puts it back where it was.
-    file_toolbar_->hide();
-    direction_toolbar_->hide();
+    for (std::size_t i = 0; i < toolbars_.size(); ++i) {
+        if (!resources::toolbars[i].shown_at_start)
+            toolbars_[i]->hide();
+    }
+}
+
+QToolBar* CMainFrame::toolbar(std::string_view object_name) const
+{
+    for (std::size_t i = 0; i < toolbars_.size(); ++i) {
+        if (resources::toolbars[i].object_name == object_name)
+            return toolbars_[i];
+    }
+    return nullptr;
 }
 
 void CMainFrame::dock_right_of(QToolBar* bar, QToolBar* reference)
@@ -435,11 +236,8 @@ void CMainFrame::add_frame_commands()
         add_command(
             id, [this, bar] { toggle_bar(bar); }, [bar](CommandUpdate& update) { update.set_check(!bar->isHidden()); });
     };
-    add_bar_toggle(ID_VIEW_TOOLBAR, file_toolbar_);
-    add_bar_toggle(ID_VIEW_VIEWBAR, view_toolbar_);
-    add_bar_toggle(ID_VIEW_DIRECTIONBAR, direction_toolbar_);
-    add_bar_toggle(ID_VIEW_EDITBAR, edit_toolbar_);
-    add_bar_toggle(ID_VIEW_FRAMEBAR, frame_toolbar_);
+    for (std::size_t i = 0; i < toolbars_.size(); ++i)
+        add_bar_toggle(resources::toolbars[i].toggle_id, toolbars_[i]);
     add_bar_toggle(ID_VIEW_STATUS_BAR, status_bar_);
     add_command(ID_NEXT_PANE, [this] { OnNextPane(1); });
     add_command(ID_PREV_PANE, [this] { OnNextPane(-1); });
@@ -532,11 +330,12 @@ void CMainFrame::update_recent_file_items()
 {
     const RecentFileList& recent = application_.recent_files();
     for (int index = 0; index <= ID_FILE_MRU_FILE5 - ID_FILE_MRU_FILE1; ++index) {
-        QAction* action = actions_.at(ID_FILE_MRU_FILE1 + index);
+        const int id = ID_FILE_MRU_FILE1 + index;
+        QAction* action = actions_.at(id);
         const bool listed = index < recent.entries().size();
         // The first item stands greyed as "Recent File" while the list is empty.
         action->setVisible(listed || index == 0);
-        action->setText(listed ? recent.menu_text(index) : QStringLiteral("Recent File"));
+        action->setText(listed ? recent.menu_text(index) : QString::fromUtf8(resources::command(id).text));
     }
 }
 

@@ -1,16 +1,17 @@
 #pragma once
 
 #include "app/framework/application.h"
+#include "ui/lock_keys.h"
 
 #include <QMainWindow>
 #include <QStringList>
 #include <QTimer>
 
 #include <array>
-#include <functional>
 #include <map>
 #include <memory>
-#include <optional>
+#include <string_view>
+#include <vector>
 
 class CFixedSplitterWnd;
 class CFlatSplitterWnd;
@@ -19,27 +20,15 @@ class CHVADoc;
 class CHVAViewBase;
 class QAction;
 class QLabel;
-class QMenu;
 class QStatusBar;
 class QToolBar;
-
-// Which lock keys are on, as the windowing system tells it.
-struct LockKeys {
-    bool caps = false;
-    bool num = false;
-    bool scroll = false;
-
-    friend bool operator==(const LockKeys&, const LockKeys&) = default;
-};
-// Nothing where the platform does not tell.
-using LockKeySource = std::function<std::optional<LockKeys>()>;
-LockKeySource system_lock_keys();
 
 // The caption of the main window for a document titled `document_title`.
 QString main_window_caption(const QString& document_title);
 
 // The program's one top-level window: the menu, the five toolbars and the status bar around
-// the section list and the four views. Every command id has one action here; triggering it
+// the section list and the four views, laid out as resources/command_lists.h says. Every
+// command of the menu, the toolbars and the accelerators has one action here; triggering it
 // sends the command along the application's route, and the route decides, whenever the
 // program has gone idle after a change, which actions are enabled and checked.
 class CMainFrame : public QMainWindow, public Frame {
@@ -65,11 +54,13 @@ public:
     void set_lock_key_source(LockKeySource source);
 
     QStatusBar* status_bar() const { return status_bar_; }
-    QToolBar* file_toolbar() const { return file_toolbar_; }
-    QToolBar* view_toolbar() const { return view_toolbar_; }
-    QToolBar* direction_toolbar() const { return direction_toolbar_; }
-    QToolBar* edit_toolbar() const { return edit_toolbar_; }
-    QToolBar* frame_toolbar() const { return frame_toolbar_; }
+    // The toolbar of that object name in resources::toolbars, or null.
+    QToolBar* toolbar(std::string_view object_name) const;
+    QToolBar* file_toolbar() const { return toolbar("file_toolbar"); }
+    QToolBar* view_toolbar() const { return toolbar("view_toolbar"); }
+    QToolBar* direction_toolbar() const { return toolbar("direction_toolbar"); }
+    QToolBar* edit_toolbar() const { return toolbar("edit_toolbar"); }
+    QToolBar* frame_toolbar() const { return toolbar("frame_toolbar"); }
     CFlatSplitterWnd* outer_splitter() const { return outer_splitter_; }
     CFixedSplitterWnd* view_splitter() const { return view_splitter_; }
 
@@ -106,7 +97,6 @@ private:
     void OnCreateClient(CHVADoc& document);
     void add_frame_commands();
 
-    QToolBar* create_toolbar(const char* object_name, const char* caption, std::initializer_list<int> buttons);
     void toggle_bar(QWidget* bar);
     void OnNextPane(int step);
     // Keeps the four views at equal quarters of the view grid.
@@ -120,11 +110,7 @@ private:
     Application& application_;
     std::map<int, QAction*> actions_;
     QStatusBar* status_bar_ = nullptr;
-    QToolBar* file_toolbar_ = nullptr;
-    QToolBar* view_toolbar_ = nullptr;
-    QToolBar* direction_toolbar_ = nullptr;
-    QToolBar* edit_toolbar_ = nullptr;
-    QToolBar* frame_toolbar_ = nullptr;
+    std::vector<QToolBar*> toolbars_; // one for each of resources::toolbars, in its order
     CFlatSplitterWnd* outer_splitter_ = nullptr;
     CFixedSplitterWnd* view_splitter_ = nullptr;
     CHVABar* section_list_ = nullptr;

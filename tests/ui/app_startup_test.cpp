@@ -2,6 +2,7 @@
 
 #include "app/chva_doc.h"
 #include "resources/command_ids.h"
+#include "resources/version.h"
 #include "tests/ui/window_test_support.h"
 #include "ui/about_dialog.h"
 #include "ui/animation_browser_dialog.h"
@@ -155,6 +156,29 @@ TEST_F(AppStartupTest, CommandLineTakesOneFileAtMost)
     EXPECT_EQ(app.exit_status(), 2);
     EXPECT_EQ(app.main_frame(), nullptr);
     EXPECT_FALSE(any_window_shown());
+}
+
+TEST_F(AppStartupTest, VersionIsPrintedWithoutAWindow)
+{
+    const QString expected = QStringLiteral("zeledit %1\n").arg(QString::fromUtf8(resources::version));
+    ASSERT_FALSE(resources::version.empty());
+    const CommandLine command_line = parse_command_line({"zeledit", "--version"});
+    EXPECT_EQ(command_line.request, CommandLine::Request::version);
+    EXPECT_EQ(command_line.message, expected);
+    EXPECT_TRUE(parse_command_line({"zeledit", "--help"}).message.contains("--version"));
+
+    EXPECT_FALSE(app.InitInstance({"zeledit", "--version"}));
+    EXPECT_EQ(app.exit_status(), 0);
+    EXPECT_EQ(app.main_frame(), nullptr);
+    EXPECT_FALSE(any_window_shown());
+
+    // The program itself prints it on standard output and ends.
+    QProcess program;
+    program.start(QStringLiteral(ZELEDIT_PROGRAM), {QStringLiteral("--version")});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(program.readAllStandardOutput()), expected);
 }
 
 TEST_F(AppStartupTest, RecentFilesComeFromTheSettingsAndGoBackAtExit)

@@ -1,6 +1,6 @@
 #include "ui/cmain_frame.h"
 
-#include "app/chva_bar.h"
+#include "ui/chva_bar.h"
 #include "resources/command_ids.h"
 #include "tests/ui/window_test_support.h"
 #include "ui/chva_view_base.h"
@@ -261,6 +261,29 @@ TEST_F(MainFrameTest, EveryToolbarButtonHasItsPicture)
             }
         }
     }
+}
+
+TEST_F(MainFrameTest, AcceleratorsAreTheWindowsOnlyKeys)
+{
+    const std::vector<std::pair<int, QList<QKeySequence>>> expected{
+        {ID_FILE_NEW, {QKeySequence(Qt::CTRL | Qt::Key_N)}},
+        {ID_FILE_OPEN, {QKeySequence(Qt::CTRL | Qt::Key_O)}},
+        {ID_FILE_SAVE, {QKeySequence(Qt::CTRL | Qt::Key_S)}},
+        {ID_EDIT_UNDO, {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)}},
+        {ID_EDIT_CUT, {QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete)}},
+        {ID_EDIT_COPY, {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)}},
+        {ID_EDIT_PASTE, {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)}},
+        {ID_NEXT_PANE, {QKeySequence(Qt::Key_F6)}},
+        {ID_PREV_PANE, {QKeySequence(Qt::SHIFT | Qt::Key_F6)}},
+    };
+    for (const auto& [id, keys] : expected) {
+        ASSERT_NE(frame.command_action(id), nullptr) << id;
+        EXPECT_EQ(frame.command_action(id)->shortcuts(), keys) << id;
+    }
+    qsizetype with_keys = 0;
+    for (const QAction* action : frame.actions())
+        with_keys += action->shortcuts().isEmpty() ? 0 : 1;
+    EXPECT_EQ(with_keys, static_cast<qsizetype>(expected.size()));
 }
 
 TEST_F(MainFrameTest, CaptionNamesTheDocument)

@@ -1,10 +1,10 @@
 // The section list pane driven as a user would: mouse clicks on the rows and their check
 // boxes, keys, and in-place editing of the labels.
-#include "app/chva_bar.h"
-#include "app/update_hints.h"
-#include "tests/app/app_test_support.h"
+#include "ui/chva_bar.h"
 
-#include <QApplication>
+#include "app/update_hints.h"
+#include "tests/ui/window_test_support.h"
+
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPixmap>
@@ -25,15 +25,6 @@ using app_test::RecordingView;
 using app_test::TemporarySettings;
 using Flags = std::vector<std::uint8_t>;
 
-void ensure_qt_application()
-{
-    static int argc = 1;
-    static char name[] = "app_tests";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr)
-        new QApplication(argc, argv); // lives until the process ends
-}
-
 QIcon test_row_image()
 {
     QPixmap pixmap(16, 16);
@@ -45,7 +36,6 @@ class SectionListPane : public ::testing::Test {
 protected:
     SectionListPane()
     {
-        ensure_qt_application();
         bar = std::make_unique<CHVABar>(doc());
         bar->set_row_image(test_row_image());
         doc().add_view(recorder);

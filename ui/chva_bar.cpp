@@ -1,4 +1,4 @@
-#include "app/chva_bar.h"
+#include "ui/chva_bar.h"
 
 #include "app/chva_doc.h"
 #include "app/section_names.h"
