@@ -92,13 +92,19 @@ TEST(Program, ExitStatusAndOutputOfTheRealProgram)
          "zeledit-cli info: no file given\nusage: zeledit-cli info FILE [--vxl VXL] [--json]\n"
          "  FILE is an .hva animation, whose voxel file lies beside it (or is named by --vxl),\n"
          "  or a .vxl voxel file alone. --json prints one JSON object instead of text.\n"},
-        {{"pick", hva, "1"}, 2, "", "zeledit-cli pick: expected FILE.hva X Y, got 2 words (see 'zeledit-cli pick --help')\n"},
+        {{"pick", hva, "1"},
+         2,
+         "",
+         "zeledit-cli pick: expected FILE.hva X Y, got 2 words (see 'zeledit-cli pick --help')\n"},
         {{"render", hva, "--zoom", "9", "--output", folder.file("out.png")},
          2,
          "",
          "zeledit-cli render: --zoom must be a number from 1 to 8, not '9' (see 'zeledit-cli render --help')\n"},
         {{"info", missing}, 1, "", "zeledit-cli: " + missing + ": cannot be opened: No such file or directory\n"},
-        {{"rename", missing, "0", "Hull"}, 1, "", "zeledit-cli: " + missing + ": cannot be opened: No such file or directory\n"},
+        {{"rename", missing, "0", "Hull"},
+         1,
+         "",
+         "zeledit-cli: " + missing + ": cannot be opened: No such file or directory\n"},
         {{"info", hva}, 0, "animation " + hva + "\n  name: \"", "", true},
         {{"pick", hva, "--", "-1000", "-1000"}, 0, "-1\n", ""},
     };
