@@ -1,4 +1,5 @@
 #include "cli/commands.h"
+#include "resources/version.h"
 
 #include <exception>
 #include <iostream>
@@ -20,6 +21,7 @@ void print_usage(std::ostream& out)
         out << "  " << command->listing.name << " " << command->listing.synopsis << "\n"
             << "      " << command->listing.summary << "\n";
     out << "\n'" << cli::program_name << " <command> --help' describes a command's options.\n"
+        << "'" << cli::program_name << " --version' prints the program's version.\n"
         << "Exit status: 0 success, 1 a file that cannot be read or is not valid, 2 wrong usage.\n";
 }
 
@@ -39,6 +41,10 @@ int run(const std::vector<std::string>& words)
     }
     if (words[0] == "--help" || words[0] == "-h") {
         print_usage(std::cout);
+        return cli::exit_ok;
+    }
+    if (words[0] == "--version") {
+        std::cout << cli::program_name << " " << resources::version << "\n";
         return cli::exit_ok;
     }
     const cli::Command* command = find_command(words[0]);

@@ -62,6 +62,7 @@ const std::string program_usage =
     "      give a section a new name, written back safely\n"
     "\n"
     "'zeledit-cli <command> --help' describes a command's options.\n"
+    "'zeledit-cli --version' prints the program's version.\n"
     "Exit status: 0 success, 1 a file that cannot be read or is not valid, 2 wrong usage.\n";
 
 TEST(Program, ExitStatusAndOutputOfTheRealProgram)
@@ -84,6 +85,7 @@ TEST(Program, ExitStatusAndOutputOfTheRealProgram)
         {{"--json"}, 2, "", "zeledit-cli: unknown command '--json'\n" + program_usage},
         {{"--help"}, 0, program_usage, ""},
         {{"-h", "info"}, 0, program_usage, ""},
+        {{"--version"}, 0, "zeledit-cli " ZELEDIT_VERSION "\n", ""},
         {{"render", "--help"}, 0, "usage: zeledit-cli render FILE.hva [--vxl VXL]", "", true},
         {{"info", "-h"}, 0, "usage: zeledit-cli info FILE [--vxl VXL] [--json]\n", "", true},
         {{"info", "--json"},
