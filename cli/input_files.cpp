@@ -1,6 +1,7 @@
 #include "cli/input_files.h"
 
 #include "model/voxel_path.h"
+#include "resources/strings.h"
 
 #include <cerrno>
 #include <cstring>
@@ -9,10 +10,6 @@
 
 namespace cli {
 namespace {
-
-constexpr std::string_view mismatch_message =
-    "The voxel animation belongs to a different voxel than the one opened. Please ensure that the correct "
-    "voxel file is placed in the same directory as the HVA.";
 
 std::string file_error(const std::string& path, std::string_view reason)
 {
@@ -96,7 +93,7 @@ std::optional<std::string> load_pair(const std::string& animation_path, const st
         return error;
 
     if (new_animation.section_count != new_model.sections.size()) {
-        return file_error(animation_path, std::string(mismatch_message) + " (" + animation_path + " has " +
+        return file_error(animation_path, std::string(resources::voxel_mismatch_message) + " (" + animation_path + " has " +
                                               sections(new_animation.section_count) + ", " + model_path + " has " +
                                               sections(new_model.sections.size()) + ")");
     }
