@@ -7,6 +7,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 
 namespace cli {
 namespace {
@@ -16,9 +18,14 @@ std::string file_error(const std::string& path, std::string_view reason)
     return "zeledit-cli: " + path + ": " + std::string(reason);
 }
 
+std::string error_text(int error)
+{
+    return error != 0 ? std::strerror(error) : "unknown error";
+}
+
 std::string cannot_open(const std::string& path, int error)
 {
-    return file_error(path, "cannot be opened: " + std::string(error != 0 ? std::strerror(error) : "unknown error"));
+    return file_error(path, "cannot be opened: " + error_text(error));
 }
 
 // Only regular files are read: a directory opens but cannot be read, and a pipe or device may never end.
@@ -66,6 +73,21 @@ std::optional<std::string> load_animation(const std::string& path, VoxelAnimatio
     if (auto error = open_input(path, in))
         return error;
     return read_animation(in, path, animation);
+}
+
+std::optional<std::string> load_animation_bytes(const std::string& path, VoxelAnimation& animation, std::string& bytes)
+{
+    std::ifstream in;
+    if (auto error = open_input(path, in))
+        return error;
+    std::string read{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad())
+        return file_error(path, "cannot be read: " + error_text(errno));
+    std::istringstream parse(read, std::ios::binary);
+    if (auto error = read_animation(parse, path, animation))
+        return error;
+    bytes = std::move(read);
+    return std::nullopt;
 }
 
 std::optional<std::string> load_model(const std::string& path, VoxelModel& model)

@@ -1,17 +1,13 @@
 #include "cli/commands.h"
+#include "cli/input_files.h"
 #include "model/safe_save.h"
 #include "model/section_name_rule.h"
 #include "model/voxel_animation.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <variant>
 
 namespace cli {
@@ -73,28 +69,6 @@ std::string reason_of(int error)
     return error != 0 ? std::strerror(error) : "unknown error";
 }
 
-// The file's bytes, or the line that says why they cannot be had.
-std::variant<std::string, std::string> read_file(const std::string& path)
-{
-    const auto failed = [&path](const std::string& reason) {
-        return std::variant<std::string, std::string>(std::in_place_index<1>, "zeledit-cli: " + path + ": " + reason);
-    };
-    std::error_code status_error;
-    const auto status = std::filesystem::status(path, status_error);
-    if (!status_error && std::filesystem::is_directory(status))
-        return failed("cannot be opened: " + reason_of(EISDIR));
-    if (!status_error && !std::filesystem::is_regular_file(status))
-        return failed("cannot be opened: not a regular file");
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open())
-        return failed("cannot be opened: " + reason_of(errno));
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
-        return failed("cannot be read: " + reason_of(errno));
-    return std::variant<std::string, std::string>(std::in_place_index<0>, std::move(bytes));
-}
-
 int rename_section(const RenameRequest& request, const Session& session)
 {
     const auto converted = utf8_to_latin1(request.name);
@@ -104,16 +78,10 @@ int rename_section(const RenameRequest& request, const Session& session)
     if (const SectionNameProblem problem = check_section_name(name); problem != SectionNameProblem::none)
         return session.usage_error("the name \"" + request.name + "\" " + std::string(describe(problem)));
 
-    auto file = read_file(request.file);
-    if (file.index() == 1)
-        return session.bad_file(std::get<1>(file));
-    std::string& bytes = std::get<0>(file);
-
     VoxelAnimation animation;
-    std::istringstream in(bytes, std::ios::binary);
-    if (!(in >> animation))
-        return session.bad_file("zeledit-cli: " + request.file +
-                                ": is not a valid HVA animation file (damaged or a different format)");
+    std::string bytes;
+    if (auto error = load_animation_bytes(request.file, animation, bytes))
+        return session.bad_file(*error);
     if (request.index >= animation.section_count) {
         return session.usage_error("section index " + std::to_string(request.index) + " is out of range: " +
                                    request.file + " has " + std::to_string(animation.section_count) +
