@@ -7,7 +7,6 @@
 #include <cctype>
 #include <optional>
 #include <ostream>
-#include <variant>
 
 namespace cli {
 namespace {
@@ -18,7 +17,6 @@ constexpr std::string_view info_usage =
     "  or a .vxl voxel file alone. --json prints one JSON object instead of text.\n";
 
 struct InfoRequest {
-    bool help = false;
     std::string file;
     std::optional<std::string> voxel_path;
     bool json = false;
@@ -43,41 +41,6 @@ FileKind kind_of(std::string_view path)
     if (ends_with_ignoring_case(path, ".vxl"))
         return FileKind::model;
     return FileKind::unknown;
-}
-
-// The request, or the reason the words do not form one.
-std::variant<InfoRequest, std::string> parse_info_args(const std::vector<std::string>& args)
-{
-    InfoRequest request;
-    std::vector<std::string> files;
-    bool options_ended = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& word = args[i];
-        if (options_ended || word.empty() || word[0] != '-' || word == "-") {
-            files.push_back(word);
-        } else if (word == "--") {
-            options_ended = true;
-        } else if (word == "--help" || word == "-h") {
-            request.help = true;
-            return request;
-        } else if (word == "--json") {
-            request.json = true;
-        } else if (word == "--vxl") {
-            if (i + 1 == args.size())
-                return std::string("option --vxl needs a file name");
-            if (request.voxel_path)
-                return std::string("option --vxl given twice");
-            request.voxel_path = args[++i];
-        } else {
-            return "unknown option '" + word + "'";
-        }
-    }
-    if (files.empty())
-        return std::string("no file given");
-    if (files.size() > 1)
-        return "only one file can be given, but also got '" + files[1] + "'";
-    request.file = files.front();
-    return request;
 }
 
 // Quoted and escaped like JSON, so a name's control bytes never reach the terminal raw.
@@ -152,30 +115,14 @@ void print_model_json(std::ostream& out, const VoxelModel& model)
     out << "]}";
 }
 
-int usage_error(std::ostream& err, std::string_view reason)
+int describe(const InfoRequest& request, const Session& session)
 {
-    err << "zeledit-cli info: " << reason << "\n" << info_usage;
-    return exit_usage;
-}
-
-} // namespace
-
-int run_info(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
-{
-    const auto parsed = parse_info_args(args);
-    if (const auto* reason = std::get_if<std::string>(&parsed))
-        return usage_error(err, *reason);
-    const InfoRequest& request = std::get<InfoRequest>(parsed);
-    if (request.help) {
-        out << info_usage;
-        return exit_ok;
-    }
-
+    std::ostream& out = session.out();
     const FileKind kind = kind_of(request.file);
     if (kind == FileKind::unknown)
-        return usage_error(err, "'" + request.file + "' is neither an .hva nor a .vxl file");
+        return session.usage_error("'" + request.file + "' is neither an .hva nor a .vxl file");
     if (kind == FileKind::model && request.voxel_path)
-        return usage_error(err, "--vxl only goes with an .hva file");
+        return session.usage_error("--vxl only goes with an .hva file");
 
     std::optional<VoxelAnimation> animation;
     VoxelModel model;
@@ -188,10 +135,8 @@ int run_info(const std::vector<std::string>& args, std::ostream& out, std::ostre
     } else {
         error = load_model(request.file, model);
     }
-    if (error) {
-        err << *error << "\n";
-        return exit_bad_file;
-    }
+    if (error)
+        return session.bad_file(*error);
 
     if (request.json) {
         out << "{";
@@ -208,5 +153,22 @@ int run_info(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     return exit_ok;
 }
+
+} // namespace
+
+const CommandLine<InfoRequest> info_line{
+    .listing = {"info", "FILE [--vxl VXL] [--json]",
+                "describe an .hva animation with its voxel file, or a .vxl voxel file alone"},
+    .help = info_usage,
+    .usage_errors = UsageErrors::show_usage,
+    .option_words = OptionWords::single_dash,
+    .options = {value("vxl", &InfoRequest::voxel_path, as_is, "a file name"),
+                flag("json", &InfoRequest::json, Repeats::yes)},
+    .positionals = {positional("FILE", &InfoRequest::file)},
+    .wrong_count = one_file("no file given"),
+    .work = describe,
+};
+
+const Command info_command = command_of<info_line>();
 
 } // namespace cli

@@ -1,27 +1,31 @@
 #include "cli/input_files.h"
 
 #include "model/voxel_path.h"
+#include "resources/strings.h"
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 
 namespace cli {
 namespace {
-
-constexpr std::string_view mismatch_message =
-    "The voxel animation belongs to a different voxel than the one opened. Please ensure that the correct "
-    "voxel file is placed in the same directory as the HVA.";
 
 std::string file_error(const std::string& path, std::string_view reason)
 {
     return "zeledit-cli: " + path + ": " + std::string(reason);
 }
 
+std::string error_text(int error)
+{
+    return error != 0 ? std::strerror(error) : "unknown error";
+}
+
 std::string cannot_open(const std::string& path, int error)
 {
-    return file_error(path, "cannot be opened: " + std::string(error != 0 ? std::strerror(error) : "unknown error"));
+    return file_error(path, "cannot be opened: " + error_text(error));
 }
 
 // Only regular files are read: a directory opens but cannot be read, and a pipe or device may never end.
@@ -71,6 +75,21 @@ std::optional<std::string> load_animation(const std::string& path, VoxelAnimatio
     return read_animation(in, path, animation);
 }
 
+std::optional<std::string> load_animation_bytes(const std::string& path, VoxelAnimation& animation, std::string& bytes)
+{
+    std::ifstream in;
+    if (auto error = open_input(path, in))
+        return error;
+    std::string read{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad())
+        return file_error(path, "cannot be read: " + error_text(errno));
+    std::istringstream parse(read, std::ios::binary);
+    if (auto error = read_animation(parse, path, animation))
+        return error;
+    bytes = std::move(read);
+    return std::nullopt;
+}
+
 std::optional<std::string> load_model(const std::string& path, VoxelModel& model)
 {
     std::ifstream in;
@@ -96,7 +115,7 @@ std::optional<std::string> load_pair(const std::string& animation_path, const st
         return error;
 
     if (new_animation.section_count != new_model.sections.size()) {
-        return file_error(animation_path, std::string(mismatch_message) + " (" + animation_path + " has " +
+        return file_error(animation_path, std::string(resources::voxel_mismatch_message) + " (" + animation_path + " has " +
                                               sections(new_animation.section_count) + ", " + model_path + " has " +
                                               sections(new_model.sections.size()) + ")");
     }

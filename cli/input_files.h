@@ -11,6 +11,8 @@
 namespace cli {
 
 std::optional<std::string> load_animation(const std::string& path, VoxelAnimation& animation);
+// The animation and every byte it was read from, for a command that rewrites some of them.
+std::optional<std::string> load_animation_bytes(const std::string& path, VoxelAnimation& animation, std::string& bytes);
 std::optional<std::string> load_model(const std::string& path, VoxelModel& model);
 
 // An .hva and its model: `voxel_path` when given, otherwise the one beside it

@@ -1,4 +1,5 @@
 #include "cli/commands.h"
+#include "resources/version.h"
 
 #include <exception>
 #include <iostream>
@@ -9,53 +10,50 @@
 
 namespace {
 
-constexpr std::string_view usage =
-    "usage: zeledit-cli <command> [arguments]\n"
-    "\n"
-    "commands:\n"
-    "  info FILE [--vxl VXL] [--json]\n"
-    "      describe an .hva animation with its voxel file, or a .vxl voxel file alone\n"
-    "  render FILE.hva [--vxl VXL] [options] --output OUT.png\n"
-    "      draw one view of a frame into a PNG picture\n"
-    "  pick FILE.hva [--vxl VXL] [options] X Y\n"
-    "      print the section under a point of a view, or -1\n"
-    "  rename FILE.hva INDEX NAME [--output OUT.hva]\n"
-    "      give a section a new name, written back safely\n"
-    "\n"
-    "'zeledit-cli <command> --help' describes a command's options.\n"
-    "Exit status: 0 success, 1 a file that cannot be read or is not valid, 2 wrong usage.\n";
+// Every subcommand, in the order the usage lists them.
+constexpr const cli::Command* commands[] = {&cli::info_command, &cli::render_command, &cli::pick_command,
+                                            &cli::rename_command};
 
-using Command = int (*)(const std::vector<std::string>&, std::ostream&, std::ostream&);
-
-Command find_command(std::string_view name)
+void print_usage(std::ostream& out)
 {
-    if (name == "info")
-        return cli::run_info;
-    if (name == "render")
-        return cli::run_render;
-    if (name == "pick")
-        return cli::run_pick;
-    if (name == "rename")
-        return cli::run_rename;
+    out << "usage: " << cli::program_name << " <command> [arguments]\n\ncommands:\n";
+    for (const cli::Command* command : commands)
+        out << "  " << command->listing.name << " " << command->listing.synopsis << "\n"
+            << "      " << command->listing.summary << "\n";
+    out << "\n'" << cli::program_name << " <command> --help' describes a command's options.\n"
+        << "'" << cli::program_name << " --version' prints the program's version.\n"
+        << "Exit status: 0 success, 1 a file that cannot be read or is not valid, 2 wrong usage.\n";
+}
+
+const cli::Command* find_command(std::string_view name)
+{
+    for (const cli::Command* command : commands)
+        if (command->listing.name == name)
+            return command;
     return nullptr;
 }
 
 int run(const std::vector<std::string>& words)
 {
     if (words.empty()) {
-        std::cerr << usage;
+        print_usage(std::cerr);
         return cli::exit_usage;
     }
     if (words[0] == "--help" || words[0] == "-h") {
-        std::cout << usage;
+        print_usage(std::cout);
         return cli::exit_ok;
     }
-    const Command command = find_command(words[0]);
+    if (words[0] == "--version") {
+        std::cout << cli::program_name << " " << resources::version << "\n";
+        return cli::exit_ok;
+    }
+    const cli::Command* command = find_command(words[0]);
     if (command == nullptr) {
-        std::cerr << "zeledit-cli: unknown command '" << words[0] << "'\n" << usage;
+        std::cerr << cli::program_name << ": unknown command '" << words[0] << "'\n";
+        print_usage(std::cerr);
         return cli::exit_usage;
     }
-    return command({words.begin() + 1, words.end()}, std::cout, std::cerr);
+    return command->run({words.begin() + 1, words.end()}, std::cout, std::cerr);
 }
 
 } // namespace

@@ -16,55 +16,44 @@ constexpr std::string_view pick_usage =
     "  T: clockwise, anticlockwise, up, down, left, right; 15 degrees each, in order after V.\n"
     "  Negative X and Y are accepted; '--' ends the options.\n";
 
-const std::set<std::string> pick_options{"vxl", "frame", "view", "turn", "hide"};
+struct PickRequest : ViewOptions {
+    std::string file;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
 
-int usage_error(std::ostream& err, std::string_view reason)
-{
-    err << "zeledit-cli pick: " << reason << " (see 'zeledit-cli pick --help')\n";
-    return exit_usage;
-}
+const Parser<std::int32_t> coordinate = whole_number(std::numeric_limits<std::int32_t>::min(),
+                                                     std::numeric_limits<std::int32_t>::max(),
+                                                     "X and Y must be whole numbers");
 
-std::optional<std::int32_t> coordinate(const std::string& text)
+int pick(const PickRequest& request, const Session& session)
 {
-    const auto value =
-        parse_integer(text, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
-    if (!value)
-        return std::nullopt;
-    return static_cast<std::int32_t>(*value);
+    VoxelAnimation animation;
+    VoxelModel model;
+    if (auto error = load_pair(request.file, request.voxel_path, animation, model))
+        return session.bad_file(*error);
+    if (request.hidden)
+        if (auto reason = check_section_indices("--hide", *request.hidden, model.sections.size()))
+            return session.usage_error(*reason);
+    const std::vector<std::uint8_t> hidden = section_flags(request.hidden, model.sections.size());
+    session.out() << model.pick_section(request.frame.value_or(0), animation, request.orientation(), hidden, request.x,
+                                        request.y)
+                  << "\n";
+    return exit_ok;
 }
 
 } // namespace
 
-int run_pick(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
-{
-    auto parsed = parse_view_options(args, pick_options);
-    if (auto* reason = std::get_if<std::string>(&parsed))
-        return usage_error(err, *reason);
-    const ViewOptions& o = std::get<ViewOptions>(parsed);
-    if (o.help) {
-        out << pick_usage;
-        return exit_ok;
-    }
-    if (o.positionals.size() != 3)
-        return usage_error(err, "expected FILE.hva X Y, got " + std::to_string(o.positionals.size()) +
-                                    (o.positionals.size() == 1 ? " word" : " words"));
-    const auto x = coordinate(o.positionals[1]);
-    const auto y = coordinate(o.positionals[2]);
-    if (!x || !y)
-        return usage_error(err, "X and Y must be whole numbers, not '" + o.positionals[x ? 2 : 1] + "'");
+const CommandLine<PickRequest> pick_line{
+    .listing = {"pick", "FILE.hva [--vxl VXL] [options] X Y", "print the section under a point of a view, or -1"},
+    .help = pick_usage,
+    .options = with_options_of<PickRequest>(view_options(), {}),
+    .positionals = {positional("FILE.hva", &PickRequest::file), positional("X", &PickRequest::x, coordinate),
+                    positional("Y", &PickRequest::y, coordinate)},
+    .wrong_count = expected("word"),
+    .work = pick,
+};
 
-    VoxelAnimation animation;
-    VoxelModel model;
-    if (auto error = load_pair(o.positionals[0], o.voxel_path, animation, model)) {
-        err << *error << "\n";
-        return exit_bad_file;
-    }
-    if (o.hidden)
-        if (auto reason = check_section_indices("--hide", *o.hidden, model.sections.size()))
-            return usage_error(err, *reason);
-    const std::vector<std::uint8_t> hidden = section_flags(o.hidden, model.sections.size());
-    out << model.pick_section(o.frame.value_or(0), animation, o.orientation(), hidden, *x, *y) << "\n";
-    return exit_ok;
-}
+const Command pick_command = command_of<pick_line>();
 
 } // namespace cli

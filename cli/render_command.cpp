@@ -4,6 +4,8 @@
 #include "render/png_writer.h"
 #include "render/view_picture.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -28,23 +30,34 @@ constexpr std::string_view render_usage =
     "  --select and --hide take section indices; --zoom, --grid, --focused, --select and --hide\n"
     "  do not apply to --browser.\n";
 
-const std::set<std::string> render_options{"vxl",    "frame", "view",         "turn",   "zoom",
-                                           "grid",   "focused", "house-colour", "select", "hide",
-                                           "browser", "output",  "all-frames",   "output-dir"};
+constexpr std::array<std::string_view, 8> house_colour_names{"gold",   "red",  "orange",   "pink",
+                                                              "purple", "blue", "sky-blue", "green"};
 
-int usage_error(std::ostream& err, std::string_view reason)
+struct RenderRequest : ViewOptions {
+    std::string file;
+    std::optional<int> zoom;
+    bool grid = false;
+    bool focused = false;
+    std::optional<int> house_colour; // an index into the house-colour table
+    std::optional<std::vector<std::uint32_t>> selected;
+    bool browser = false;
+    std::optional<std::string> output;
+    bool all_frames = false;
+    std::optional<std::string> output_dir;
+};
+
+Reason house_colour_named(const std::string& word, int& colour)
 {
-    err << "zeledit-cli render: " << reason << " (see 'zeledit-cli render --help')\n";
-    return exit_usage;
+    const auto named = std::find(house_colour_names.begin(), house_colour_names.end(), word);
+    if (named == house_colour_names.end())
+        return "--house-colour must be gold, red, orange, pink, purple, blue, sky-blue or green, not '" + word + "'";
+    colour = static_cast<int>(named - house_colour_names.begin());
+    return std::nullopt;
 }
 
 // The combinations that make no request; nothing when the options form one.
-std::optional<std::string> check_combination(const ViewOptions& o)
+Reason check_combination(const RenderRequest& o)
 {
-    if (o.positionals.empty())
-        return std::string("no .hva file given");
-    if (o.positionals.size() > 1)
-        return "only one file can be given, but also got '" + o.positionals[1] + "'";
     if (o.all_frames) {
         if (!o.output_dir)
             return std::string("--all-frames needs --output-dir DIR");
@@ -115,7 +128,7 @@ struct Scene {
     std::vector<std::uint8_t> hidden;
 };
 
-PixelImage picture_of(const Scene& scene, const ViewOptions& o, std::uint32_t frame)
+PixelImage picture_of(const Scene& scene, const RenderRequest& o, std::uint32_t frame)
 {
     if (o.browser)
         return render_browser_picture(scene.model, scene.animation, frame, o.orientation());
@@ -130,58 +143,66 @@ std::string frame_file_name(std::uint32_t frame)
     return name;
 }
 
-} // namespace
-
-int run_render(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int render(const RenderRequest& o, const Session& session)
 {
-    auto parsed = parse_view_options(args, render_options);
-    if (auto* reason = std::get_if<std::string>(&parsed))
-        return usage_error(err, *reason);
-    const ViewOptions& o = std::get<ViewOptions>(parsed);
-    if (o.help) {
-        out << render_usage;
-        return exit_ok;
-    }
     if (auto reason = check_combination(o))
-        return usage_error(err, *reason);
+        return session.usage_error(*reason);
 
     Scene scene;
-    if (auto error = load_pair(o.positionals[0], o.voxel_path, scene.animation, scene.model)) {
-        err << *error << "\n";
-        return exit_bad_file;
-    }
+    if (auto error = load_pair(o.file, o.voxel_path, scene.animation, scene.model))
+        return session.bad_file(*error);
     const std::size_t sections = scene.model.sections.size();
     for (const auto& [option, indices] : {std::pair{"--select", &o.selected}, std::pair{"--hide", &o.hidden}})
         if (*indices)
             if (auto reason = check_section_indices(option, **indices, sections))
-                return usage_error(err, *reason);
+                return session.usage_error(*reason);
     scene.selected = section_flags(o.selected, sections);
     scene.hidden = section_flags(o.hidden, sections);
     if (o.house_colour)
         scene.model.set_house_colour(*o.house_colour);
 
     if (!o.all_frames) {
-        if (auto error = write_file_safely(*o.output, encode_png(picture_of(scene, o, o.frame.value_or(0))))) {
-            err << *error << "\n";
-            return exit_bad_file;
-        }
+        if (auto error = write_file_safely(*o.output, encode_png(picture_of(scene, o, o.frame.value_or(0)))))
+            return session.bad_file(*error);
         return exit_ok;
     }
 
     std::error_code error;
     std::filesystem::create_directories(*o.output_dir, error);
-    if (error) {
-        err << "zeledit-cli: " << *o.output_dir << ": cannot be created: " << error.message() << "\n";
-        return exit_bad_file;
-    }
+    if (error)
+        return session.bad_file("zeledit-cli: " + *o.output_dir + ": cannot be created: " + error.message());
     for (std::uint32_t frame = 0; frame < scene.animation.frame_count; ++frame) {
         const std::string path = (std::filesystem::path(*o.output_dir) / frame_file_name(frame)).string();
-        if (auto failure = write_file_safely(path, encode_png(picture_of(scene, o, frame)))) {
-            err << *failure << "\n";
-            return exit_bad_file;
-        }
+        if (auto failure = write_file_safely(path, encode_png(picture_of(scene, o, frame))))
+            return session.bad_file(*failure);
     }
     return exit_ok;
 }
+
+} // namespace
+
+const CommandLine<RenderRequest> render_line{
+    .listing =
+        {"render", "FILE.hva [--vxl VXL] [options] --output OUT.png", "draw one view of a frame into a PNG picture"},
+    .help = render_usage,
+    .options = with_options_of<RenderRequest>(
+        view_options(),
+        {
+            value("zoom", &RenderRequest::zoom, whole_number(1, 8, "--zoom must be a number from 1 to 8")),
+            flag("grid", &RenderRequest::grid),
+            flag("focused", &RenderRequest::focused),
+            value("house-colour", &RenderRequest::house_colour, house_colour_named),
+            value("select", &RenderRequest::selected, section_indices("--select")),
+            flag("browser", &RenderRequest::browser),
+            value("output", &RenderRequest::output, non_empty("option --output needs a name")),
+            flag("all-frames", &RenderRequest::all_frames),
+            value("output-dir", &RenderRequest::output_dir, non_empty("option --output-dir needs a name")),
+        }),
+    .positionals = {positional("FILE.hva", &RenderRequest::file)},
+    .wrong_count = one_file("no .hva file given"),
+    .work = render,
+};
+
+const Command render_command = command_of<render_line>();
 
 } // namespace cli

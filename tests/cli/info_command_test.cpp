@@ -32,7 +32,7 @@ InfoResult info(const std::vector<std::string>& args)
 {
     std::ostringstream out;
     std::ostringstream err;
-    const int status = cli::run_info(args, out, err);
+    const int status = cli::info_command.run(args, out, err);
     return {status, out.str(), err.str()};
 }
 

@@ -10,7 +10,7 @@ namespace {
 
 using namespace view_command_test;
 
-CommandResult pick(const std::vector<std::string>& args) { return run(cli::run_pick, args); }
+CommandResult pick(const std::vector<std::string>& args) { return run(cli::pick_command, args); }
 
 using PickCommand = ViewCommandTest;
 
@@ -117,7 +117,7 @@ TEST(PickCommandRealFiles, AgreesWithTheModelOnRealFiles)
         for (int x = -60; x <= 60; x += 12) {
             const std::int32_t expected = model.pick_section(0, animation, view, {}, x, y);
             hits += expected >= 0 ? 1 : 0;
-            EXPECT_EQ(run(cli::run_pick, {hva, std::to_string(x), std::to_string(y)}).out,
+            EXPECT_EQ(run(cli::pick_command, {hva, std::to_string(x), std::to_string(y)}).out,
                       std::to_string(expected) + "\n");
         }
     }

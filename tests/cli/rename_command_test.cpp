@@ -26,7 +26,7 @@ struct Outcome {
 Outcome rename(std::vector<std::string> args)
 {
     std::ostringstream out, err;
-    const int status = cli::run_rename(args, out, err);
+    const int status = cli::rename_command.run(args, out, err);
     return {status, out.str(), err.str()};
 }
 

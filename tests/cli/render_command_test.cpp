@@ -12,7 +12,7 @@ namespace {
 
 using namespace view_command_test;
 
-CommandResult render(const std::vector<std::string>& args) { return run(cli::run_render, args); }
+CommandResult render(const std::vector<std::string>& args) { return run(cli::render_command, args); }
 
 png_reading::RgbPicture read_png(const fs::path& path)
 {

@@ -6,6 +6,7 @@
 // along x in each of the 3 frames. Section 1 "Turret": one cell of colour 200 whose low corner
 // is (-5, 0, 3), so that in the side view ("xz") it covers logical (-5, -3) to (-4, -2).
 
+#include "cli/commands.h"
 #include "tests/support/hva_builder.h"
 #include "tests/support/vxl_writer.h"
 
@@ -28,12 +29,11 @@ struct CommandResult {
     std::string err;
 };
 
-inline CommandResult run(int (*command)(const std::vector<std::string>&, std::ostream&, std::ostream&),
-                         const std::vector<std::string>& args)
+inline CommandResult run(const cli::Command& command, const std::vector<std::string>& args)
 {
     std::ostringstream out;
     std::ostringstream err;
-    const int status = command(args, out, err);
+    const int status = command.run(args, out, err);
     return {status, out.str(), err.str()};
 }
 

@@ -1,0 +1,125 @@
+// zeledit-cli as a user or a script runs it: the real program, its exit status and both streams.
+#include "tests/support/sample_model.h"
+#include "tests/support/test_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct ProgramRun {
+    int status; // the exit status, or -1 when the program did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// Runs the built zeledit-cli with `args`, its standard output and error caught in files of `folder`.
+ProgramRun run_program(const test_support::TestFolder& folder, const std::vector<std::string>& args)
+{
+    const std::string program = ZELEDIT_CLI_PATH;
+    const std::string out_path = folder.file("stdout.txt");
+    const std::string err_path = folder.file("stderr.txt");
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << program;
+        return {-1, "", ""};
+    }
+    int wait_status = 0;
+    waitpid(pid, &wait_status, 0);
+    const int status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+    return {status, test_support::file_contents(out_path), test_support::file_contents(err_path)};
+}
+
+const std::string program_usage =
+    "usage: zeledit-cli <command> [arguments]\n"
+    "\n"
+    "commands:\n"
+    "  info FILE [--vxl VXL] [--json]\n"
+    "      describe an .hva animation with its voxel file, or a .vxl voxel file alone\n"
+    "  render FILE.hva [--vxl VXL] [options] --output OUT.png\n"
+    "      draw one view of a frame into a PNG picture\n"
+    "  pick FILE.hva [--vxl VXL] [options] X Y\n"
+    "      print the section under a point of a view, or -1\n"
+    "  rename FILE.hva INDEX NAME [--output OUT.hva]\n"
+    "      give a section a new name, written back safely\n"
+    "\n"
+    "'zeledit-cli <command> --help' describes a command's options.\n"
+    "'zeledit-cli --version' prints the program's version.\n"
+    "Exit status: 0 success, 1 a file that cannot be read or is not valid, 2 wrong usage.\n";
+
+TEST(Program, ExitStatusAndOutputOfTheRealProgram)
+{
+    const test_support::TestFolder folder{"zeledit-program"};
+    const std::string hva = folder.write("sample.hva", test_support::sample_hva().bytes());
+    folder.write("sample.vxl", test_support::sample_vxl().bytes());
+    const std::string missing = folder.file("missing.hva");
+
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+        std::string err;
+        bool out_is_start = false; // `out` is only how standard output begins
+    };
+    const Case cases[] = {
+        {{}, 2, "", program_usage},
+        {{"frobnicate"}, 2, "", "zeledit-cli: unknown command 'frobnicate'\n" + program_usage},
+        {{"--json"}, 2, "", "zeledit-cli: unknown command '--json'\n" + program_usage},
+        {{"--help"}, 0, program_usage, ""},
+        {{"-h", "info"}, 0, program_usage, ""},
+        {{"--version"}, 0, "zeledit-cli " ZELEDIT_VERSION "\n", ""},
+        {{"render", "--help"}, 0, "usage: zeledit-cli render FILE.hva [--vxl VXL]", "", true},
+        {{"info", "-h"}, 0, "usage: zeledit-cli info FILE [--vxl VXL] [--json]\n", "", true},
+        {{"info", "--json"},
+         2,
+         "",
+         "zeledit-cli info: no file given\nusage: zeledit-cli info FILE [--vxl VXL] [--json]\n"
+         "  FILE is an .hva animation, whose voxel file lies beside it (or is named by --vxl),\n"
+         "  or a .vxl voxel file alone. --json prints one JSON object instead of text.\n"},
+        {{"pick", hva, "1"},
+         2,
+         "",
+         "zeledit-cli pick: expected FILE.hva X Y, got 2 words (see 'zeledit-cli pick --help')\n"},
+        {{"render", hva, "--zoom", "9", "--output", folder.file("out.png")},
+         2,
+         "",
+         "zeledit-cli render: --zoom must be a number from 1 to 8, not '9' (see 'zeledit-cli render --help')\n"},
+        {{"info", missing}, 1, "", "zeledit-cli: " + missing + ": cannot be opened: No such file or directory\n"},
+        {{"rename", missing, "0", "Hull"},
+         1,
+         "",
+         "zeledit-cli: " + missing + ": cannot be opened: No such file or directory\n"},
+        {{"info", hva}, 0, "animation " + hva + "\n  name: \"", "", true},
+        {{"pick", hva, "--", "-1000", "-1000"}, 0, "-1\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const ProgramRun run = run_program(folder, c.args);
+        EXPECT_EQ(run.status, c.status);
+        if (c.out_is_start)
+            EXPECT_EQ(run.out.substr(0, c.out.size()), c.out) << run.out;
+        else
+            EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
+    }
+}
+
+} // namespace
