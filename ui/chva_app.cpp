@@ -85,6 +85,22 @@ CommandLine parse_command_line(const QStringList& arguments)
     return {CommandLine::Request::run, files.value(0), {}};
 }
 
+std::optional<int> answer_without_window(const CommandLine& command_line)
+{
+    switch (command_line.request) {
+    case CommandLine::Request::help:
+    case CommandLine::Request::version:
+        std::fputs(qPrintable(command_line.message), stdout);
+        return 0;
+    case CommandLine::Request::usage_error:
+        std::fprintf(stderr, "zeledit: %s\n", qPrintable(command_line.message));
+        return usage_status;
+    case CommandLine::Request::run:
+        break;
+    }
+    return std::nullopt;
+}
+
 CHVAApp::CHVAApp(Prompts& prompts, QString instance_socket)
     : Application(prompts, animation_file_type(), [](DocumentHost& host) { return std::make_unique<CHVADoc>(host); }),
       instance_socket_(std::move(instance_socket)),
@@ -116,18 +132,9 @@ InstanceServer* CHVAApp::instance_server() const
 bool CHVAApp::InitInstance(const QStringList& arguments)
 {
     const CommandLine command_line = parse_command_line(arguments);
-    switch (command_line.request) {
-    case CommandLine::Request::help:
-    case CommandLine::Request::version:
-        std::fputs(qPrintable(command_line.message), stdout);
-        exit_status_ = 0;
+    if (const std::optional<int> status = answer_without_window(command_line)) {
+        exit_status_ = *status;
         return false;
-    case CommandLine::Request::usage_error:
-        std::fprintf(stderr, "zeledit: %s\n", qPrintable(command_line.message));
-        exit_status_ = usage_status;
-        return false;
-    case CommandLine::Request::run:
-        break;
     }
 
     // The settings store is QSettings("Brannoc", "ZelEdit"); only the recent files live there.

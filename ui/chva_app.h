@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CHVADoc;
 class CMainFrame;
@@ -46,6 +47,9 @@ struct CommandLine {
 };
 // `arguments` as the program received them, its own name first.
 CommandLine parse_command_line(const QStringList& arguments);
+// Prints the help, the version or what is wrong with the arguments and gives the exit status;
+// nothing when the window is to run.
+std::optional<int> answer_without_window(const CommandLine& command_line);
 
 // The application: starts the program, runs New, Open and About, and carries out files that
 // arrive from the desktop while it runs.

@@ -7,10 +7,36 @@
 #include "ui/instance_channel.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QIcon>
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+// Help and the version are answered before a display is asked for, so they work in a terminal
+// without one. Everything else waits for QApplication, which takes its own options (-platform).
+std::optional<int> answer_from_command_line(int argc, char* argv[])
+{
+    const auto asks_for_text = [](std::string_view word) {
+        return word == "--help" || word == "-h" || word == "-?" || word == "--help-all" || word == "--version" ||
+               word == "-v";
+    };
+    if (std::none_of(argv + 1, argv + argc, asks_for_text))
+        return std::nullopt;
+    const QCoreApplication core(argc, argv);
+    return answer_without_window(parse_command_line(QCoreApplication::arguments()));
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    if (const std::optional<int> status = answer_from_command_line(argc, argv))
+        return *status;
+
     QApplication qt_application(argc, argv);
     QApplication::setOrganizationName(QString::fromLatin1(resources::company_name));
     QApplication::setApplicationName(QString::fromLatin1(resources::app_name));

@@ -172,8 +172,12 @@ TEST_F(AppStartupTest, VersionIsPrintedWithoutAWindow)
     EXPECT_EQ(app.main_frame(), nullptr);
     EXPECT_FALSE(any_window_shown());
 
-    // The program itself prints it on standard output and ends.
+    // The program itself prints it on standard output and ends, also where there is no display.
     QProcess program;
+    QProcessEnvironment no_display = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        no_display.remove(QString::fromLatin1(name));
+    program.setProcessEnvironment(no_display);
     program.start(QStringLiteral(ZELEDIT_PROGRAM), {QStringLiteral("--version")});
     ASSERT_TRUE(program.waitForFinished(30000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
