@@ -1,18 +1,16 @@
 #include "cli/commands.h"
 #include "cli/input_files.h"
 #include "cli/view_options.h"
+#include "model/safe_save.h"
 #include "render/png_writer.h"
 #include "render/view_picture.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
-#include <unistd.h>
 
 namespace cli {
 namespace {
@@ -22,8 +20,13 @@ constexpr std::string_view render_usage =
     "                          [--grid] [--focused] [--house-colour C] [--select I,I,...] [--hide I,I,...]\n"
     "                          [--browser] --output OUT.png\n"
     "       zeledit-cli render FILE.hva [same options but --frame and --output] --all-frames --output-dir DIR\n"
+    "                          [--max-frames N]\n"
     "  Writes the 512 by 512 picture of a view (or with --browser the 256 by 256 picture of the\n"
     "  animation browser) as an RGB PNG; --all-frames writes DIR/frame-0000.png, ... for every frame.\n"
+    "  --all-frames writes at most 100000 frames unless --max-frames N sets another limit; an\n"
+    "  animation with more frames is refused and nothing is written. An animation without sections\n"
+    "  has nothing to draw and is refused too (status 1). The first picture that cannot be written\n"
+    "  stops the command (status 1); no picture is ever left half written.\n"
     "  V: current (default), xy, xz, yz, top, bottom, front, back, left, right.\n"
     "  T: clockwise, anticlockwise, up, down, left, right; 15 degrees each, in order after V.\n"
     "  Z: 1 to 8 (default 4). C: gold, red, orange, pink, purple, blue, sky-blue, green.\n"
@@ -44,7 +47,12 @@ struct RenderRequest : ViewOptions {
     std::optional<std::string> output;
     bool all_frames = false;
     std::optional<std::string> output_dir;
+    std::optional<std::uint32_t> max_frames;
 };
+
+// The most frames --all-frames writes unless --max-frames allows more: beyond it an animation
+// is more likely a damaged count than a sprite sheet.
+constexpr std::uint32_t default_max_frames = 100'000;
 
 Reason house_colour_named(const std::string& word, int& colour)
 {
@@ -68,6 +76,8 @@ Reason check_combination(const RenderRequest& o)
     } else {
         if (o.output_dir)
             return std::string("--output-dir goes with --all-frames");
+        if (o.max_frames)
+            return std::string("--max-frames goes with --all-frames");
         if (!o.output)
             return std::string("no --output file given");
     }
@@ -84,41 +94,16 @@ Reason check_combination(const RenderRequest& o)
     return std::nullopt;
 }
 
-std::string write_error(const std::string& path, const std::string& reason)
+// Writes the picture with the program's one safe writer: a failed write leaves no partial file.
+// Returns the line that reports a failure.
+std::optional<std::string> write_picture(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
-    return "zeledit-cli: " + path + ": cannot be written: " + reason;
-}
-
-// Writes beside the target and renames over it only once every byte is out, so a failed
-// write never leaves a half-written picture. Returns the reason of a failure.
-std::optional<std::string> write_file_safely(const std::string& path, const std::vector<std::uint8_t>& bytes)
-{
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    const fs::path temporary = target.parent_path() / (target.filename().string() + ".tmp-" + std::to_string(::getpid()));
-    {
-        errno = 0;
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out.is_open())
-            return write_error(path, errno != 0 ? std::strerror(errno) : "cannot create a file beside it");
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            const int error = errno;
-            out.close();
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            return write_error(path, error != 0 ? std::strerror(error) : "write failed");
-        }
-    }
-    std::error_code error;
-    fs::rename(temporary, target, error);
-    if (error) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        return write_error(path, error.message());
-    }
-    return std::nullopt;
+    const SaveResult saved =
+        save_file_safely(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (saved.ok())
+        return std::nullopt;
+    return "zeledit-cli: " + path + ": cannot be written: " +
+           (saved.error != 0 ? std::strerror(saved.error) : "unknown error");
 }
 
 struct Scene {
@@ -143,6 +128,40 @@ std::string frame_file_name(std::uint32_t frame)
     return name;
 }
 
+// Writes one picture per frame into --output-dir, or nothing when the animation gives no
+// pictures or more than the command may write; stops at the first picture that cannot be written.
+int write_all_frames(const Scene& scene, const RenderRequest& o, const Session& session)
+{
+    // Status 1, not 0: a script that asked for sprites and got none must notice.
+    const std::uint32_t frames = scene.animation.frame_count;
+    const char* nothing = scene.animation.section_count == 0 ? "has no sections, so there is nothing to draw"
+                          : frames == 0                      ? "has no frames"
+                                                             : nullptr;
+    if (nothing != nullptr)
+        return session.bad_file("zeledit-cli: " + o.file + ": " + nothing + "; no frames were written");
+    const std::uint32_t most = o.max_frames.value_or(default_max_frames);
+    if (frames > most) {
+        const std::string count = std::to_string(frames);
+        return session.usage_error(o.file + " has " + count + " frames, " +
+                                   (o.max_frames ? "more than --max-frames " + std::to_string(most) + " allows"
+                                                 : "and more than " + std::to_string(most) + " need --max-frames") +
+                                   "; give --max-frames " + count + " to write them all");
+    }
+
+    std::error_code error;
+    std::filesystem::create_directories(*o.output_dir, error);
+    if (error)
+        return session.bad_file("zeledit-cli: " + *o.output_dir + ": cannot be created: " + error.message());
+    for (std::uint32_t frame = 0; frame < frames; ++frame) {
+        const std::string path = (std::filesystem::path(*o.output_dir) / frame_file_name(frame)).string();
+        if (auto failure = write_picture(path, encode_png(picture_of(scene, o, frame)))) {
+            return session.bad_file(*failure + "; stopped after " + std::to_string(frame) + " of " +
+                                    std::to_string(frames) + " frames");
+        }
+    }
+    return exit_ok;
+}
+
 int render(const RenderRequest& o, const Session& session)
 {
     if (auto reason = check_combination(o))
@@ -162,21 +181,11 @@ int render(const RenderRequest& o, const Session& session)
         scene.model.set_house_colour(*o.house_colour);
 
     if (!o.all_frames) {
-        if (auto error = write_file_safely(*o.output, encode_png(picture_of(scene, o, o.frame.value_or(0)))))
+        if (auto error = write_picture(*o.output, encode_png(picture_of(scene, o, o.frame.value_or(0)))))
             return session.bad_file(*error);
         return exit_ok;
     }
-
-    std::error_code error;
-    std::filesystem::create_directories(*o.output_dir, error);
-    if (error)
-        return session.bad_file("zeledit-cli: " + *o.output_dir + ": cannot be created: " + error.message());
-    for (std::uint32_t frame = 0; frame < scene.animation.frame_count; ++frame) {
-        const std::string path = (std::filesystem::path(*o.output_dir) / frame_file_name(frame)).string();
-        if (auto failure = write_file_safely(path, encode_png(picture_of(scene, o, frame))))
-            return session.bad_file(*failure);
-    }
-    return exit_ok;
+    return write_all_frames(scene, o, session);
 }
 
 } // namespace
@@ -197,6 +206,8 @@ const CommandLine<RenderRequest> render_line{
             value("output", &RenderRequest::output, non_empty("option --output needs a name")),
             flag("all-frames", &RenderRequest::all_frames),
             value("output-dir", &RenderRequest::output_dir, non_empty("option --output-dir needs a name")),
+            value("max-frames", &RenderRequest::max_frames,
+                  whole_number<std::uint32_t>(1, UINT32_MAX, "--max-frames must be a number from 1 to 4294967295")),
         }),
     .positionals = {positional("FILE.hva", &RenderRequest::file)},
     .wrong_count = one_file("no .hva file given"),

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 class VoxelAnimation;
 
@@ -9,18 +12,32 @@ class VoxelAnimation;
 struct SaveResult {
     enum class Stage {
         done,   // every byte is on disk under the target's name
-        create, // no file could be created beside the target
+        create, // the target was refused (a folder, a device, read-only) or no file could be made beside it
         write,  // writing, flushing or putting the file in place failed
     };
     Stage stage = Stage::done;
-    int error = 0; // errno of the failing call; 0 when none was reported
+    int error = 0; // errno of the failing call (EACCES for a read-only target); 0 when none was reported
 
     bool ok() const { return stage == Stage::done; }
 };
 
-// Writes `bytes` to a temporary file beside `path`, flushes it to disk and renames it over
-// `path`. On failure the temporary file is removed and `path` keeps its old contents.
-SaveResult save_file_safely(const std::string& path, std::string_view bytes);
+// What tests replace to reach the paths that a healthy local file system never takes.
+struct SaveHooks {
+    // False: behave as on a file system that has no unnamed temporary files (O_TMPFILE).
+    bool unnamed_temporary = true;
+    // The random part of a temporary name; asked again while the name it gave is taken.
+    std::function<std::string()> random_name;
+    // Writes some of the bytes, as ::write does.
+    std::function<ssize_t(int fd, const char* data, std::size_t size)> write;
+};
+
+// Writes `bytes` to a file that has no name until it is complete and flushed to disk, then
+// puts it in place of `path` in one step. On failure `path` keeps its old contents and
+// nothing is left beside it. A symbolic link at `path` stays: the file it names is replaced,
+// keeping its mode and, where allowed, its owner. A read-only target (one this user may not
+// write, or whose mode has no write bit at all, since root may write anything) is refused
+// with EACCES.
+SaveResult save_file_safely(const std::string& path, std::string_view bytes, const SaveHooks& hooks = {});
 
 // Saves `animation` as an HVA file at `path` with save_file_safely.
 SaveResult save_animation_file(const std::string& path, const VoxelAnimation& animation);

@@ -114,10 +114,22 @@ bool Document::save_modified()
     }
 }
 
+namespace {
+
+// Read-only as the safe writer sees it: a file this user may not write, or one whose mode has
+// no write bit at all, which even root, who may write anything, leaves alone.
+bool is_read_only(const QFileInfo& file)
+{
+    constexpr auto write_bits = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return !file.isWritable() || !(file.permissions() & write_bits);
+}
+
+} // namespace
+
 bool Document::do_file_save()
 {
     const QFileInfo file(path_name_);
-    if (path_name_.isEmpty() || !file.exists() || !file.isWritable())
+    if (path_name_.isEmpty() || !file.exists() || is_read_only(file))
         return do_save(QString());
     return do_save(path_name_);
 }

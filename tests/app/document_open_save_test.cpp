@@ -296,6 +296,29 @@ TEST_F(DocumentFiles, SaveOfADocumentWhoseFileIsGoneAsksWhereToSave)
     EXPECT_EQ(read_bytes(hva), app_test::hva_bytes(1, 1));
 }
 
+// Save does not write over a read-only file: it asks where to save, as for a file that is gone,
+// and keeping the read-only name is refused.
+TEST_F(DocumentFiles, SaveOfAReadOnlyFileAsksWhereToSaveAndNeverReplacesIt)
+{
+    const QString hva = program.write_pair(QStringLiteral("tank"), 2, 2);
+    ASSERT_EQ(app().open_document_file(hva), Application::OpenResult::opened);
+    ASSERT_TRUE(doc().rename_section(0, QStringLiteral("renamed")));
+    ASSERT_TRUE(QFile::setPermissions(hva, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    prompts().choose_file(hva);
+
+    EXPECT_TRUE(app().execute_command(ID_FILE_SAVE));
+
+    ASSERT_EQ(prompts().file_dialog_count(), 1);
+    EXPECT_EQ(prompts().shown().front().request.title, QStringLiteral("Save As"));
+    EXPECT_EQ(prompts().shown().front().request.initial_name, hva);
+    EXPECT_EQ(prompts().message_texts(), QStringList{"Access to " + hva + " was denied."});
+    EXPECT_EQ(prompts().shown().back().icon, MessageIcon::exclamation);
+    EXPECT_TRUE(doc().IsModified());
+    EXPECT_EQ(doc().path_name(), hva);
+    EXPECT_EQ(read_bytes(hva), app_test::hva_bytes(2, 1));
+    EXPECT_TRUE(app_test::leftover_temporary_files(program.path({})).isEmpty());
+}
+
 // Lowers the largest file this process may write, so that writing fails part way as on a full disk.
 class FileSizeLimit {
 public:
@@ -328,6 +351,9 @@ TEST_F(DocumentFiles, AFailedSaveKeepsTheOldFileAndTheDocumentModified)
     const QString folder = program.path(QStringLiteral("folder.hva"));
     ASSERT_TRUE(QDir(program.path({})).mkdir(QStringLiteral("folder.hva")));
     const QString nowhere = program.path(QStringLiteral("no/such/folder/x.hva"));
+    const QString locked = program.path(QStringLiteral("locked.hva"));
+    write_bytes(locked, "locked old contents");
+    ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
 
     const struct {
         const char* what;
@@ -338,6 +364,7 @@ TEST_F(DocumentFiles, AFailedSaveKeepsTheOldFileAndTheDocumentModified)
         {"missing folder", nowhere, nowhere + " was not found.", false},
         {"folder in place of the file", folder, "Access to " + folder + " was denied.", false},
         {"disk full while writing", existing, "Disk full while accessing " + existing + ".", true},
+        {"read-only file", locked, "Access to " + locked + " was denied.", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -356,6 +383,7 @@ TEST_F(DocumentFiles, AFailedSaveKeepsTheOldFileAndTheDocumentModified)
         EXPECT_FALSE(app().recent_files().entries().contains(c.target));
     }
     EXPECT_EQ(read_bytes(existing), "precious old contents");
+    EXPECT_EQ(read_bytes(locked), "locked old contents");
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_EQ(read_bytes(hva), app_test::hva_bytes(3, 3));
     EXPECT_TRUE(app_test::leftover_temporary_files(program.path({})).isEmpty());

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -182,6 +185,29 @@ TEST_F(RenameCommand, AFileThatCannotBeReadOrWrittenIsReportedInOneLine)
     }
     EXPECT_EQ(test_support::file_contents(file()), original());
     EXPECT_EQ(test_support::file_contents(path("short.hva")), original().substr(0, 40));
+}
+
+// A file whose mode forbids writing is left alone, even by root, who could write it anyway.
+TEST_F(RenameCommand, AReadOnlyFileIsNotReplaced)
+{
+    write(path("locked.hva"), "locked output");
+    for (const std::string& locked : {file(), path("locked.hva")})
+        fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const struct {
+        std::vector<std::string> args;
+        std::string target;
+    } cases[] = {
+        {{file(), "0", "a"}, file()},
+        {{file(), "0", "a", "--output", path("locked.hva")}, path("locked.hva")},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = rename(c.args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "zeledit-cli: " + c.target + ": cannot be written: " + std::strerror(EACCES) + "\n");
+    }
+    EXPECT_EQ(test_support::file_contents(file()), original());
+    EXPECT_EQ(test_support::file_contents(path("locked.hva")), "locked output");
+    EXPECT_EQ(fs::status(file()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 }
 
 } // namespace

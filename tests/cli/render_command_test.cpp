@@ -5,8 +5,16 @@
 #include "tests/cli/view_command_fixture.h"
 #include "tests/render/png_reading.h"
 #include "tests/support/real_data.h"
+#include "tests/support/test_folder.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -162,6 +170,10 @@ TEST_F(RenderCommand, WrongUsageIsStatusTwoWithOneLineAndNoPicture)
         {hva, "--all-frames", "--output-dir", frames, "--output", out},
         {hva, "--all-frames", "--output-dir", frames, "--frame", "1"},
         {hva, "--output-dir", frames},
+        {hva, "--output", out, "--max-frames", "5"},
+        {hva, "--all-frames", "--output-dir", frames, "--max-frames", "0"},
+        {hva, "--all-frames", "--output-dir", frames, "--max-frames", "x"},
+        {hva, "--all-frames", "--output-dir", frames, "--max-frames", "2"}, // the animation has 3 frames
     };
     for (const auto& args : cases) {
         const CommandResult r = render(args);
@@ -212,6 +224,161 @@ TEST_F(RenderCommand, UnreadableInputOrOutputIsStatusOneNamingTheFile)
     // Nothing half-written is left beside the files either.
     for (const auto& entry : fs::directory_iterator(dir))
         EXPECT_EQ(entry.path().extension() != ".png", true) << entry.path();
+}
+
+std::vector<std::string> names_in(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Another user who may write in the output folder plants links where a writer that adds to the
+// target's name would put its temporary file, hoping a run as root overwrites what they name.
+TEST_F(RenderCommand, PicturesGoOnlyWhereTheyAreAskedAndAnyValidNameServes)
+{
+    const fs::path victim = dir / "victim";
+    write_file(victim, "must stay");
+    const fs::path out = dir / "out.png";
+    const fs::path frames = dir / "frames";
+    fs::create_directory(frames);
+    const std::string pid = std::to_string(::getpid());
+    fs::create_symlink(victim, dir / ("out.png.tmp-" + pid));
+    fs::create_symlink(victim, frames / ("frame-0000.png.tmp-" + pid));
+    const std::string long_name = std::string(247, 'p') + ".png"; // 251 bytes of the 255 a name may have
+
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {hva, "--output", out.string()},
+             {hva, "--output", (dir / long_name).string()},
+             {hva, "--all-frames", "--output-dir", frames.string()},
+         }) {
+        const CommandResult r = render(args);
+        EXPECT_EQ(r.status, 0) << ::testing::PrintToString(args) << r.err;
+        EXPECT_EQ(r.err, "");
+    }
+
+    EXPECT_TRUE(test_support::file_contents(victim.string()) == "must stay") << "a picture went through a planted link";
+    for (const fs::path& picture : {out, dir / long_name, frames / "frame-0002.png"}) {
+        EXPECT_FALSE(fs::is_symlink(picture)) << picture;
+        EXPECT_EQ(read_png(picture).width, 512u) << picture;
+    }
+    EXPECT_EQ(names_in(frames), (std::vector<std::string>{"frame-0000.png", "frame-0000.png.tmp-" + pid,
+                                                          "frame-0001.png", "frame-0002.png"}));
+}
+
+// Lowers the largest file this process may write, so that writing fails part way as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, old_handler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*old_handler_)(int) = nullptr;
+};
+
+TEST_F(RenderCommand, AllFramesStopsAtTheFirstPictureThatCannotBeWritten)
+{
+    const fs::path frames = dir / "frames";
+    fs::create_directories(frames / "frame-0001.png"); // a folder where the second picture goes
+    const CommandResult blocked = render({hva, "--all-frames", "--output-dir", frames.string()});
+    EXPECT_EQ(blocked.status, 1);
+    EXPECT_EQ(blocked.err, "zeledit-cli: " + (frames / "frame-0001.png").string() +
+                               ": cannot be written: " + std::strerror(EISDIR) + "; stopped after 1 of 3 frames\n");
+    EXPECT_EQ(names_in(frames), (std::vector<std::string>{"frame-0000.png", "frame-0001.png"}));
+
+    const fs::path full = dir / "full";
+    fs::create_directory(full);
+    CommandResult disk_full;
+    {
+        const FileSizeLimit limit(100); // smaller than any picture
+        disk_full = render({hva, "--all-frames", "--output-dir", full.string()});
+    }
+    EXPECT_EQ(disk_full.status, 1);
+    EXPECT_EQ(disk_full.err, "zeledit-cli: " + (full / "frame-0000.png").string() +
+                                 ": cannot be written: " + std::strerror(EFBIG) + "; stopped after 0 of 3 frames\n");
+    EXPECT_TRUE(names_in(full).empty()) << "no partial picture";
+}
+
+TEST_F(RenderCommand, AllFramesWritesNothingForAnAnimationThatDrawsNothing)
+{
+    // 24 bytes: a name, 4294967295 frames and no sections, with a model of no sections.
+    const fs::path empty = dir / "empty.hva";
+    test_support::HvaFile no_sections;
+    no_sections.frame_count = 0xFFFFFFFFu;
+    write_file(empty, no_sections.bytes());
+    ASSERT_EQ(fs::file_size(empty), 24u);
+    write_file(dir / "empty.vxl", test_support::VxlFile{}.bytes());
+    // The tank's two sections, but no frames.
+    const fs::path still = dir / "still.hva";
+    test_support::HvaFile no_frames;
+    no_frames.section_names = {"Hull", "Turret"};
+    write_file(still, no_frames.bytes());
+    fs::copy_file(dir / "tank.vxl", dir / "still.vxl");
+    const fs::path frames = dir / "frames";
+
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{empty.string(), "--all-frames", "--output-dir", frames.string()},
+         empty.string() + ": has no sections, so there is nothing to draw"},
+        {{empty.string(), "--all-frames", "--output-dir", frames.string(), "--max-frames", "4294967295"},
+         empty.string() + ": has no sections, so there is nothing to draw"},
+        {{still.string(), "--all-frames", "--output-dir", frames.string()}, still.string() + ": has no frames"},
+    };
+    for (const auto& c : cases) {
+        const CommandResult r = render(c.args);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_EQ(r.err, "zeledit-cli: " + c.err + "; no frames were written\n");
+        EXPECT_FALSE(fs::exists(frames));
+    }
+}
+
+TEST_F(RenderCommand, MoreThanAHundredThousandFramesNeedMaxFrames)
+{
+    const fs::path many = dir / "many.hva";
+    test_support::HvaFile animation;
+    animation.section_names = {"Hull", "Turret"};
+    animation.transforms.assign(2 * 100'001, Matrix34::identity());
+    write_file(many, animation.bytes());
+    fs::copy_file(dir / "tank.vxl", dir / "many.vxl");
+    const fs::path frames = dir / "frames";
+
+    const struct {
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {{many.string(), "--all-frames", "--output-dir", frames.string()},
+         many.string() + " has 100001 frames, and more than 100000 need --max-frames; give --max-frames 100001"},
+        {{many.string(), "--all-frames", "--output-dir", frames.string(), "--max-frames", "100000"},
+         many.string() + " has 100001 frames, more than --max-frames 100000 allows; give --max-frames 100001"},
+    };
+    for (const auto& c : cases) {
+        const CommandResult r = render(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(one_line(r.err)) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(frames));
+    }
+
+    // A limit the animation keeps to lets every frame through.
+    const CommandResult r = render({hva, "--all-frames", "--output-dir", frames.string(), "--max-frames", "3"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(names_in(frames), (std::vector<std::string>{"frame-0000.png", "frame-0001.png", "frame-0002.png"}));
 }
 
 TEST(RenderCommandRealFiles, RendersRealFilesAtEveryZoom)

@@ -7,79 +7,190 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
+// Every test runs with both ways of making the new file: unnamed until complete (O_TMPFILE),
+// and the named file of a file system that cannot do that.
+struct Method {
+    const char* name;
+    bool unnamed;
+};
+constexpr Method methods[] = {{"unnamed", true}, {"named", false}};
+
 class SafeSave : public ::testing::Test {
 protected:
+    // Runs `test` once per method, each in a fresh folder of its own.
+    void for_each_method(const std::function<void(const SaveHooks&)>& test)
+    {
+        for (const Method& method : methods) {
+            SCOPED_TRACE(method.name);
+            dir_ = folder_.path() / method.name;
+            fs::create_directory(dir_);
+            SaveHooks hooks;
+            hooks.unnamed_temporary = method.unnamed;
+            test(hooks);
+        }
+    }
 
-    std::string path(const std::string& name) const { return folder_.file(name); }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
     static void write(const std::string& path, const std::string& bytes)
     {
         std::ofstream(path, std::ios::binary) << bytes;
     }
-    // Only the files a test made itself: no temporary file of a save is left behind.
+    static mode_t mode_of(const std::string& path)
+    {
+        struct stat status {};
+        EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+        return status.st_mode & 07777;
+    }
+    // Every name in the folder, hidden ones too: no temporary file of a save may be left behind.
     std::vector<std::string> files() const
     {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder_.path()))
+        for (const auto& entry : fs::directory_iterator(dir_))
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
 
     test_support::TestFolder folder_{"zeledit-safe-save"};
+    fs::path dir_ = folder_.path();
 };
 
 TEST_F(SafeSave, ANewFileGetsTheBytesAndTheUsualPermissions)
 {
-    const mode_t mask = ::umask(022);
-    const SaveResult result = save_file_safely(path("new.hva"), std::string("ab\0cd", 5));
-    ::umask(mask);
+    for_each_method([&](const SaveHooks& hooks) {
+        const mode_t mask = ::umask(022);
+        const SaveResult result = save_file_safely(path("new.hva"), std::string("ab\0cd", 5), hooks);
+        ::umask(mask);
 
-    EXPECT_TRUE(result.ok());
-    EXPECT_EQ(test_support::file_contents(path("new.hva")), std::string("ab\0cd", 5));
-    struct stat status {};
-    ASSERT_EQ(::stat(path("new.hva").c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 0777, 0644u);
-    EXPECT_EQ(files(), std::vector<std::string>{"new.hva"});
+        EXPECT_TRUE(result.ok());
+        EXPECT_EQ(test_support::file_contents(path("new.hva")), std::string("ab\0cd", 5));
+        EXPECT_EQ(mode_of(path("new.hva")), 0644u);
+        EXPECT_EQ(files(), std::vector<std::string>{"new.hva"});
+    });
 }
 
 TEST_F(SafeSave, AnOldFileIsReplacedWholeAndKeepsItsPermissions)
 {
-    write(path("old.hva"), "a much longer old content than the new one");
-    ::chmod(path("old.hva").c_str(), 0640);
+    for_each_method([&](const SaveHooks& hooks) {
+        write(path("old.hva"), "a much longer old content than the new one");
+        ::chmod(path("old.hva").c_str(), 0640);
 
-    EXPECT_TRUE(save_file_safely(path("old.hva"), "new").ok());
+        EXPECT_TRUE(save_file_safely(path("old.hva"), "new", hooks).ok());
 
-    EXPECT_EQ(test_support::file_contents(path("old.hva")), "new");
-    struct stat status {};
-    ASSERT_EQ(::stat(path("old.hva").c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 0777, 0640u);
-    EXPECT_EQ(files(), std::vector<std::string>{"old.hva"});
+        EXPECT_EQ(test_support::file_contents(path("old.hva")), "new");
+        EXPECT_EQ(mode_of(path("old.hva")), 0640u);
+        EXPECT_EQ(files(), std::vector<std::string>{"old.hva"});
+    });
 }
 
 TEST_F(SafeSave, ALinkStaysALinkAndTheFileItNamesIsReplaced)
 {
-    fs::create_directory(folder_.path() / "real");
-    write(path("real/unit.hva"), "old");
-    fs::create_symlink(folder_.path() / "real" / "unit.hva", folder_.path() / "link.hva");
+    for_each_method([&](const SaveHooks& hooks) {
+        fs::create_directory(dir_ / "real");
+        write(path("real/unit.hva"), "old");
+        fs::create_symlink(dir_ / "real" / "unit.hva", dir_ / "link.hva");
 
-    EXPECT_TRUE(save_file_safely(path("link.hva"), "new").ok());
+        EXPECT_TRUE(save_file_safely(path("link.hva"), "new", hooks).ok());
 
-    EXPECT_TRUE(fs::is_symlink(folder_.path() / "link.hva"));
-    EXPECT_EQ(test_support::file_contents(path("real/unit.hva")), "new");
+        EXPECT_TRUE(fs::is_symlink(dir_ / "link.hva"));
+        EXPECT_EQ(test_support::file_contents(path("real/unit.hva")), "new");
+        EXPECT_EQ(files(), (std::vector<std::string>{"link.hva", "real"}));
+    });
+}
+
+// The longest name a file may have is 255 bytes; any temporary name made by adding to it would not fit.
+TEST_F(SafeSave, ANameOfTwoHundredAndFiftyOneBytesIsSaved)
+{
+    for_each_method([&](const SaveHooks& hooks) {
+        const std::string name = std::string(247, 'n') + ".png";
+        ASSERT_EQ(name.size(), 251u);
+
+        const SaveResult created = save_file_safely(path(name), "first", hooks);
+        EXPECT_TRUE(created.ok()) << created.error;
+        const SaveResult replaced = save_file_safely(path(name), "second", hooks);
+        EXPECT_TRUE(replaced.ok()) << replaced.error;
+
+        EXPECT_EQ(test_support::file_contents(path(name)), "second");
+        EXPECT_EQ(files(), std::vector<std::string>{name});
+    });
+}
+
+// Someone who may write in the folder plants symbolic links at the temporary names the save
+// will try; the save must neither write through them nor give up.
+TEST_F(SafeSave, LinksPlantedAtTheTemporaryNamesAreNeverFollowed)
+{
+    for_each_method([&](const SaveHooks& method) {
+        const std::string victim = path("victim");
+        write(victim, "must stay");
+        write(path("old.hva"), "old");
+        std::deque<std::string> names{"planted1", "planted2", "planted1", "planted2"};
+        for (const std::string planted : {"planted1", "planted2"}) {
+            fs::create_symlink(victim, dir_ / (".zeledit-save-" + planted));
+            fs::create_symlink(dir_ / "nowhere", dir_ / (".zeledit-save-dangling-" + planted));
+            names.push_back("dangling-" + planted);
+        }
+        names.insert(names.end(), {"fresh1", "fresh2", "fresh3", "fresh4"});
+        SaveHooks hooks = method;
+        hooks.random_name = [&names] {
+            std::string next = names.front();
+            names.pop_front();
+            return next;
+        };
+        const std::vector<std::string> before = files();
+
+        EXPECT_TRUE(save_file_safely(path("new.hva"), "new file", hooks).ok());
+        EXPECT_TRUE(save_file_safely(path("old.hva"), "replaced", hooks).ok());
+
+        EXPECT_EQ(test_support::file_contents(victim), "must stay");
+        EXPECT_EQ(test_support::file_contents(path("new.hva")), "new file");
+        EXPECT_EQ(test_support::file_contents(path("old.hva")), "replaced");
+        std::vector<std::string> expected = before;
+        expected.push_back("new.hva");
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(files(), expected) << "only the planted links and the saved files";
+        EXPECT_FALSE(fs::exists(dir_ / "nowhere"));
+    });
+}
+
+TEST_F(SafeSave, AReadOnlyFileIsRefusedAndStaysAsItWas)
+{
+    for_each_method([&](const SaveHooks& hooks) {
+        write(path("locked.hva"), "locked");
+        ::chmod(path("locked.hva").c_str(), 0444);
+        fs::create_symlink(dir_ / "locked.hva", dir_ / "link.hva");
+        const std::vector<std::string> before = files();
+
+        for (const std::string& target : {path("locked.hva"), path("link.hva")}) {
+            SCOPED_TRACE(target);
+            const SaveResult result = save_file_safely(target, "new", hooks);
+            EXPECT_EQ(result.stage, SaveResult::Stage::create);
+            EXPECT_EQ(result.error, EACCES);
+        }
+        EXPECT_EQ(test_support::file_contents(path("locked.hva")), "locked");
+        EXPECT_EQ(mode_of(path("locked.hva")), 0444u);
+        EXPECT_EQ(files(), before);
+    });
 }
 
 // Lowers the largest file this process may write, so that writing fails part way as on a full disk.
@@ -106,42 +217,102 @@ private:
 
 TEST_F(SafeSave, AFailureLeavesTheOldFileAndNoTemporaryFile)
 {
-    write(path("old.hva"), "old contents");
-    fs::create_directory(folder_.path() / "folder.hva");
-    ::mkfifo(path("pipe.hva").c_str(), 0600);
-    const std::vector<std::string> before = files();
+    for_each_method([&](const SaveHooks& method) {
+        write(path("old.hva"), "old contents");
+        fs::create_directory(dir_ / "folder.hva");
+        ::mkfifo(path("pipe.hva").c_str(), 0600);
+        const std::vector<std::string> before = files();
 
-    struct Case {
-        const char* what;
-        std::string target;
-        SaveResult::Stage stage;
-        int error;
-        rlim_t size_limit; // 0: none
-    };
-    const Case cases[] = {
-        {"missing folder", path("missing/new.hva"), SaveResult::Stage::create, ENOENT, 0},
-        {"a folder in the file's place", path("folder.hva"), SaveResult::Stage::create, EISDIR, 0},
-        {"a pipe in the file's place", path("pipe.hva"), SaveResult::Stage::create, EACCES, 0},
-        {"no path", "", SaveResult::Stage::create, ENOENT, 0},
-        {"disk full part way", path("old.hva"), SaveResult::Stage::write, EFBIG, 100},
-    };
-    const std::string bytes(1000, 'x');
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        SaveResult result;
-        {
-            std::optional<FileSizeLimit> limit;
-            if (c.size_limit != 0)
-                limit.emplace(c.size_limit);
-            result = save_file_safely(c.target, bytes);
+        struct Case {
+            const char* what;
+            std::string target;
+            SaveResult::Stage stage;
+            int error;
+            rlim_t size_limit;      // 0: none
+            bool failing_write;     // the file system takes 10 bytes, then reports a full disk
+        };
+        const Case cases[] = {
+            {"missing folder", path("missing/new.hva"), SaveResult::Stage::create, ENOENT, 0, false},
+            {"a folder in the file's place", path("folder.hva"), SaveResult::Stage::create, EISDIR, 0, false},
+            {"a pipe in the file's place", path("pipe.hva"), SaveResult::Stage::create, EACCES, 0, false},
+            {"no path", "", SaveResult::Stage::create, ENOENT, 0, false},
+            {"file size limit part way", path("old.hva"), SaveResult::Stage::write, EFBIG, 100, false},
+            {"disk full part way", path("old.hva"), SaveResult::Stage::write, ENOSPC, 0, true},
+            {"disk full part way, new file", path("new.hva"), SaveResult::Stage::write, ENOSPC, 0, true},
+        };
+        const std::string bytes(1000, 'x');
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            SaveHooks hooks = method;
+            std::size_t taken = 0;
+            if (c.failing_write) {
+                hooks.write = [&taken](int fd, const char* data, std::size_t size) -> ssize_t {
+                    if (taken >= 10) {
+                        errno = ENOSPC;
+                        return -1;
+                    }
+                    const ssize_t written = ::write(fd, data, std::min<std::size_t>(size, 10 - taken));
+                    taken += static_cast<std::size_t>(written);
+                    return written;
+                };
+            }
+            SaveResult result;
+            {
+                std::optional<FileSizeLimit> limit;
+                if (c.size_limit != 0)
+                    limit.emplace(c.size_limit);
+                result = save_file_safely(c.target, bytes, hooks);
+            }
+            EXPECT_EQ(result.stage, c.stage);
+            EXPECT_EQ(result.error, c.error);
+            EXPECT_EQ(test_support::file_contents(path("old.hva")), "old contents");
+            EXPECT_EQ(files(), before);
         }
-        EXPECT_EQ(result.stage, c.stage);
-        EXPECT_EQ(result.error, c.error);
-        EXPECT_EQ(test_support::file_contents(path("old.hva")), "old contents");
-        EXPECT_EQ(files(), before);
+        EXPECT_TRUE(fs::is_directory(dir_ / "folder.hva"));
+        EXPECT_TRUE(fs::is_fifo(dir_ / "pipe.hva"));
+    });
+}
+
+// A writer killed half way through leaves nothing: its file had no name yet.
+TEST_F(SafeSave, AKilledWriterLeavesNoFileBehind)
+{
+    const int probe = ::open(folder_.path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (probe < 0)
+        GTEST_SKIP() << "this file system has no unnamed files; the named ones a kill leaves are expected there";
+    ::close(probe);
+    write(folder_.file("old.hva"), "old contents");
+    for (const std::string& target : {folder_.file("new.hva"), folder_.file("old.hva")}) {
+        SCOPED_TRACE(target);
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Writes half of the bytes, tells the test so and waits to be killed.
+            SaveHooks hooks;
+            hooks.write = [&ready](int fd, const char* data, std::size_t size) -> ssize_t {
+                const ssize_t written = ::write(fd, data, size / 2);
+                if (written <= 0 || ::write(ready[1], "w", 1) != 1)
+                    ::_exit(2);
+                for (;;)
+                    ::pause();
+            };
+            save_file_safely(target, std::string(1 << 20, 'x'), hooks);
+            ::_exit(3);
+        }
+        ::close(ready[1]);
+        char signal = 0;
+        const bool writing = ::read(ready[0], &signal, 1) == 1;
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ::close(ready[0]);
+
+        ASSERT_TRUE(writing) << "the child never began to write";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        EXPECT_EQ(files(), std::vector<std::string>{"old.hva"});
+        EXPECT_EQ(test_support::file_contents(folder_.file("old.hva")), "old contents");
     }
-    EXPECT_TRUE(fs::is_directory(folder_.path() / "folder.hva"));
-    EXPECT_TRUE(fs::is_fifo(folder_.path() / "pipe.hva"));
 }
 
 TEST_F(SafeSave, AnAnimationIsSavedInTheHvaLayout)
