@@ -5,6 +5,7 @@
 #include "tests/support/hva_builder.h"
 #include "tests/support/real_data.h"
 #include "tests/support/vxl_writer.h"
+#include "tests/support/file_size_limit.h"
 
 #include <QDir>
 #include <QFile>
@@ -319,28 +320,6 @@ TEST_F(DocumentFiles, SaveOfAReadOnlyFileAsksWhereToSaveAndNeverReplacesIt)
     EXPECT_TRUE(app_test::leftover_temporary_files(program.path({})).isEmpty());
 }
 
-// Lowers the largest file this process may write, so that writing fails part way as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, old_handler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*old_handler_)(int) = nullptr;
-};
-
 TEST_F(DocumentFiles, AFailedSaveKeepsTheOldFileAndTheDocumentModified)
 {
     const QString hva = program.write_pair(QStringLiteral("tank"), 3, 3, 3);
@@ -371,7 +350,7 @@ TEST_F(DocumentFiles, AFailedSaveKeepsTheOldFileAndTheDocumentModified)
         prompts().clear_shown();
         prompts().choose_file(c.target);
         {
-            std::optional<FileSizeLimit> limit;
+            std::optional<test_support::FileSizeLimit> limit;
             if (c.full_disk)
                 limit.emplace(40);
             EXPECT_TRUE(app().execute_command(ID_FILE_SAVE_AS));

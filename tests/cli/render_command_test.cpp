@@ -6,6 +6,7 @@
 #include "tests/render/png_reading.h"
 #include "tests/support/real_data.h"
 #include "tests/support/test_folder.h"
+#include "tests/support/file_size_limit.h"
 
 #include <gtest/gtest.h>
 
@@ -268,28 +269,6 @@ TEST_F(RenderCommand, PicturesGoOnlyWhereTheyAreAskedAndAnyValidNameServes)
                                                           "frame-0001.png", "frame-0002.png"}));
 }
 
-// Lowers the largest file this process may write, so that writing fails part way as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, old_handler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*old_handler_)(int) = nullptr;
-};
-
 TEST_F(RenderCommand, AllFramesStopsAtTheFirstPictureThatCannotBeWritten)
 {
     const fs::path frames = dir / "frames";
@@ -304,7 +283,7 @@ TEST_F(RenderCommand, AllFramesStopsAtTheFirstPictureThatCannotBeWritten)
     fs::create_directory(full);
     CommandResult disk_full;
     {
-        const FileSizeLimit limit(100); // smaller than any picture
+        const test_support::FileSizeLimit limit(100); // smaller than any picture
         disk_full = render({hva, "--all-frames", "--output-dir", full.string()});
     }
     EXPECT_EQ(disk_full.status, 1);

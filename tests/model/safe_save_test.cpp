@@ -4,6 +4,7 @@
 #include "model/voxel_animation.h"
 
 #include "tests/support/test_folder.h"
+#include "tests/support/file_size_limit.h"
 
 #include <gtest/gtest.h>
 
@@ -193,28 +194,6 @@ TEST_F(SafeSave, AReadOnlyFileIsRefusedAndStaysAsItWas)
     });
 }
 
-// Lowers the largest file this process may write, so that writing fails part way as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, old_handler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*old_handler_)(int) = nullptr;
-};
-
 TEST_F(SafeSave, AFailureLeavesTheOldFileAndNoTemporaryFile)
 {
     for_each_method([&](const SaveHooks& method) {
@@ -258,7 +237,7 @@ TEST_F(SafeSave, AFailureLeavesTheOldFileAndNoTemporaryFile)
             }
             SaveResult result;
             {
-                std::optional<FileSizeLimit> limit;
+                std::optional<test_support::FileSizeLimit> limit;
                 if (c.size_limit != 0)
                     limit.emplace(c.size_limit);
                 result = save_file_safely(c.target, bytes, hooks);
