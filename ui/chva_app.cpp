@@ -33,11 +33,21 @@ IncomingFiles::IncomingFiles(Open open, QObject* parent) : QObject(parent), open
     connect(&retry_, &QTimer::timeout, this, &IncomingFiles::open_waiting);
 }
 
-void IncomingFiles::add(const QStringList& paths)
+bool IncomingFiles::add(const QStringList& paths)
 {
-    waiting_.append(paths);
+    bool all_taken = true;
+    for (const QString& path : paths) {
+        if (waiting_.contains(path))
+            continue;
+        if (waiting_.size() >= max_waiting) {
+            all_taken = false;
+            continue;
+        }
+        waiting_.append(path);
+    }
     // Later, so whoever delivered the files (a drop, a socket) is done with them first.
     QTimer::singleShot(0, this, &IncomingFiles::open_waiting);
+    return all_taken;
 }
 
 void IncomingFiles::set_accepting(bool accepting)
@@ -140,16 +150,15 @@ bool CHVAApp::InitInstance(const QStringList& arguments)
     // The settings store is QSettings("Brannoc", "ZelEdit"); only the recent files live there.
     load_recent_files();
 
-    // A file goes to the instance that already runs for this user, if there is one.
-    if (!command_line.file.isEmpty() && instance_channel::hand_over(command_line.file, instance_socket_)) {
-        exit_status_ = 0;
-        return false;
+    // Without a socket (no private folder for it) every start runs on its own.
+    if (!instance_socket_.isEmpty()) {
+        if (hand_over_to_running_instance(command_line.file))
+            return false;
+        instance_server_ = std::make_unique<InstanceServer>(instance_socket_,
+                                                            [this](const QString& path) { return incoming_->add({path}); });
+        // Another instance may serve already (this start has no file for it); this one then runs on its own.
+        instance_server_->listen();
     }
-    instance_server_ = std::make_unique<InstanceServer>(instance_socket_);
-    // Another instance may serve already (this start has no file for it); this one then runs on its own.
-    instance_server_->listen();
-    QObject::connect(instance_server_.get(), &InstanceServer::open_requested, incoming_.get(),
-                     [this](const QString& path) { incoming_->add({path}); });
 
     frame_ = std::make_unique<CMainFrame>(*this, hva_document());
     if (command_line.file.isEmpty()) {
@@ -176,6 +185,26 @@ bool CHVAApp::InitInstance(const QStringList& arguments)
     incoming_->set_accepting(true);
     exit_status_ = 0;
     return true;
+}
+
+bool CHVAApp::hand_over_to_running_instance(const QString& file)
+{
+    if (file.isEmpty())
+        return false;
+    switch (instance_channel::hand_over(file, instance_socket_)) {
+    case instance_channel::HandOver::taken:
+        exit_status_ = 0;
+        return true;
+    case instance_channel::HandOver::refused:
+        // A second window would not help a window that is busy (or being flooded): say so and end.
+        std::fprintf(stderr, "zeledit: the running window is busy and did not take %s; try again later.\n",
+                     qPrintable(file));
+        exit_status_ = failed_start_status;
+        return true;
+    case instance_channel::HandOver::unanswered:
+        break;
+    }
+    return false;
 }
 
 void CHVAApp::open_incoming(const QString& path)

@@ -16,14 +16,18 @@ class InstanceServer;
 
 // Files that come from outside (dropped on the window, or handed over by a later start of
 // the program), opened one after another. They wait until the program is ready for them
-// and while a dialog or menu is open, so an open never begins inside another.
+// and while a dialog or menu is open, so an open never begins inside another. Few may wait:
+// a file already waiting is not added again, and beyond the limit files are turned away.
 class IncomingFiles : public QObject {
 public:
     using Open = std::function<void(const QString&)>;
 
+    static constexpr int max_waiting = 32;
+
     explicit IncomingFiles(Open open, QObject* parent = nullptr);
 
-    void add(const QStringList& paths);
+    // False when some of `paths` found no room: those are not added.
+    bool add(const QStringList& paths);
     // Until this is set, files only wait.
     void set_accepting(bool accepting);
     const QStringList& waiting() const { return waiting_; }
@@ -55,7 +59,8 @@ std::optional<int> answer_without_window(const CommandLine& command_line);
 // arrive from the desktop while it runs.
 class CHVAApp : public Application {
 public:
-    // `instance_socket`: where the running instance is found, and where this one serves.
+    // `instance_socket`: where the running instance is found, and where this one serves; empty
+    // for no hand-over at all.
     explicit CHVAApp(Prompts& prompts, QString instance_socket);
     ~CHVAApp() override;
 
@@ -68,13 +73,16 @@ public:
     CHVADoc& hva_document();
     // Null before start-up and after a failed one.
     CMainFrame* main_frame() const { return frame_.get(); }
-    // Null when another instance serves this user.
+    // Null when another instance serves this user, or there is no socket.
     InstanceServer* instance_server() const;
     const IncomingFiles& incoming_files() const { return *incoming_; }
 
     void OnAppAbout();
 
 private:
+    // Whether `file` went to the instance already running for this user, which ends this start
+    // (with exit_status()): it took the file, or it is too busy to take it.
+    bool hand_over_to_running_instance(const QString& file);
     // A file from outside: the window comes to the front, then the file opens as Open does.
     void open_incoming(const QString& path);
 

@@ -4,17 +4,20 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTimer>
 #include <QtEndian>
 
+#include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <memory>
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -28,8 +31,8 @@ int remaining_ms(const QDeadlineTimer& deadline)
 }
 
 // Whether the process at the other end of a connected local socket runs as this user. The
-// socket's folder and permissions already keep other users out; this also covers a socket
-// that another user planted where ours should be.
+// socket's folder already keeps other users out; this also covers a socket that another user
+// planted where ours should be.
 bool peer_is_same_user(qintptr descriptor)
 {
 #ifdef SO_PEERCRED
@@ -44,6 +47,13 @@ bool peer_is_same_user(qintptr descriptor)
 #endif
 }
 
+// Bytes that have arrived on a socket but that Qt has not read yet.
+int unread_bytes(qintptr descriptor)
+{
+    int count = 0;
+    return ::ioctl(static_cast<int>(descriptor), FIONREAD, &count) == 0 ? count : 0;
+}
+
 // Whether a live instance answers at `name`; a socket file left by one that ended does not.
 bool instance_is_running(const QString& name)
 {
@@ -52,16 +62,66 @@ bool instance_is_running(const QString& name)
     return probe.waitForConnected(1000);
 }
 
+// Whether `folder` is a folder itself, not a link to one, this user's, and closed to everybody
+// else, so that nobody else can put a socket there or replace ours.
+bool is_private_folder(const QString& folder)
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(folder).constData(), &status) == 0 && S_ISDIR(status.st_mode) &&
+           status.st_uid == ::getuid() && (status.st_mode & 0777) == 0700;
+}
+
+// One try at a hand-over. Nothing when the instance closed the connection without an answer,
+// as it does to make room when idle clients hold every slot: worth another try.
+std::optional<instance_channel::HandOver> send_request(const QByteArray& request, const QString& socket_name,
+                                                       const QDeadlineTimer& deadline)
+{
+    using instance_channel::HandOver;
+    QLocalSocket socket;
+    socket.connectToServer(socket_name);
+    if (!socket.waitForConnected(remaining_ms(deadline)) || !peer_is_same_user(socket.socketDescriptor()))
+        return HandOver::unanswered;
+    const auto failed = [&socket]() -> std::optional<HandOver> {
+        if (socket.error() == QLocalSocket::SocketTimeoutError)
+            return HandOver::unanswered;
+        return std::nullopt;
+    };
+    socket.write(request);
+    while (socket.bytesToWrite() > 0) {
+        if (!socket.waitForBytesWritten(remaining_ms(deadline)))
+            return failed();
+    }
+    while (socket.bytesAvailable() < 1) {
+        if (!socket.waitForReadyRead(remaining_ms(deadline)))
+            return failed();
+    }
+    char answer = 0;
+    socket.getChar(&answer);
+    switch (answer) {
+    case instance_channel::acknowledgement:
+        return HandOver::taken;
+    case instance_channel::refusal:
+        return HandOver::refused;
+    default:
+        return HandOver::unanswered;
+    }
+}
+
 } // namespace
 
 namespace instance_channel {
 
 QString socket_name()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    return folder + QStringLiteral("/zeledit-%1").arg(::getuid());
+    const QString file = QStringLiteral("/zeledit-%1").arg(::getuid());
+    // Cleaned first: a trailing slash would make lstat follow a link.
+    const QString runtime = QDir::cleanPath(qEnvironmentVariable("XDG_RUNTIME_DIR"));
+    if (QDir::isAbsolutePath(runtime) && is_private_folder(runtime))
+        return runtime + file;
+    // Ours when we make it; whatever else is found under that name is neither used nor removed.
+    const QString own = QDir::cleanPath(QDir::tempPath()) + file;
+    ::mkdir(QFile::encodeName(own).constData(), 0700);
+    return is_private_folder(own) ? own + file : QString();
 }
 
 QByteArray encode_open_request(const QString& absolute_path)
@@ -101,44 +161,102 @@ DecodedRequest decode_open_request(const QByteArray& bytes)
     return {Status::complete, path};
 }
 
-bool hand_over(const QString& path, const QString& socket_name, int timeout_ms)
+HandOver hand_over(const QString& path, const QString& socket_name, int timeout_ms)
 {
     const QString absolute = absolute_document_path(path);
-    if (absolute.isEmpty() || absolute.toUtf8().size() > max_path_bytes)
-        return false;
-
+    if (socket_name.isEmpty() || absolute.isEmpty() || absolute.toUtf8().size() > max_path_bytes)
+        return HandOver::unanswered;
+    const QByteArray request = encode_open_request(absolute);
     const QDeadlineTimer deadline(timeout_ms);
-    QLocalSocket socket;
-    socket.connectToServer(socket_name);
-    if (!socket.waitForConnected(remaining_ms(deadline)) || !peer_is_same_user(socket.socketDescriptor()))
-        return false;
-    socket.write(encode_open_request(absolute));
-    while (socket.bytesToWrite() > 0) {
-        if (!socket.waitForBytesWritten(remaining_ms(deadline)))
-            return false;
+    for (;;) {
+        if (const std::optional<HandOver> answer = send_request(request, socket_name, deadline))
+            return *answer;
+        if (deadline.hasExpired())
+            return HandOver::unanswered;
     }
-    while (socket.bytesAvailable() < 1) {
-        if (!socket.waitForReadyRead(remaining_ms(deadline)))
-            return false;
-    }
-    char answer = 0;
-    return socket.getChar(&answer) && answer == acknowledgement;
 }
 
 } // namespace instance_channel
 
-InstanceServer::InstanceServer(QString socket_name, QObject* parent)
-    : QObject(parent), socket_name_(std::move(socket_name)), server_(new QLocalServer(this))
+// One connection, from its arrival until it has been answered or dropped. It holds a slot
+// until its request is complete.
+class InstanceServer::Client : public QObject {
+public:
+    Client(QLocalSocket* socket, InstanceServer& owner);
+
+    // Nothing has come from it yet, not even bytes still unread in the socket.
+    bool is_silent() const;
+    // Closes the connection without an answer.
+    void drop();
+
+private:
+    void read();
+
+    InstanceServer& owner_;
+    QLocalSocket* socket_;
+    QByteArray received_;
+    QDeadlineTimer request_deadline_;
+    QTimer timeout_;
+};
+
+InstanceServer::Client::Client(QLocalSocket* socket, InstanceServer& owner)
+    : QObject(&owner), owner_(owner), socket_(socket), request_deadline_(owner.request_timeout_ms_)
+{
+    socket_->setParent(this);
+    connect(socket_, &QLocalSocket::readyRead, this, &Client::read);
+    // Also after the answer: the connection then ends when the client has it.
+    connect(socket_, &QLocalSocket::disconnected, this, &Client::drop);
+    timeout_.setSingleShot(true);
+    connect(&timeout_, &QTimer::timeout, this, &Client::drop);
+    timeout_.start(std::min(owner.first_byte_timeout_ms_, owner.request_timeout_ms_));
+}
+
+bool InstanceServer::Client::is_silent() const
+{
+    return received_.isEmpty() && socket_->bytesAvailable() == 0 && unread_bytes(socket_->socketDescriptor()) == 0;
+}
+
+void InstanceServer::Client::drop()
+{
+    owner_.forget(this);
+    timeout_.stop();
+    socket_->disconnect(this);
+    socket_->abort();
+    deleteLater();
+}
+
+void InstanceServer::Client::read()
+{
+    using instance_channel::DecodedRequest;
+    const bool first_bytes = received_.isEmpty();
+    // Never more than one whole request is held, whatever the client sends.
+    const qsizetype room = max_request_size + 1 - received_.size();
+    received_.append(socket_->read(std::max<qsizetype>(room, 0)));
+    if (first_bytes && !received_.isEmpty())
+        timeout_.start(remaining_ms(request_deadline_));
+
+    const DecodedRequest request = instance_channel::decode_open_request(received_);
+    switch (request.status) {
+    case DecodedRequest::Status::incomplete:
+        return;
+    case DecodedRequest::Status::malformed:
+        drop();
+        return;
+    case DecodedRequest::Status::complete:
+        owner_.forget(this);
+        disconnect(socket_, &QLocalSocket::readyRead, this, nullptr);
+        socket_->putChar(owner_.take_(request.path) ? instance_channel::acknowledgement : instance_channel::refusal);
+        socket_->disconnectFromServer();
+        return;
+    }
+}
+
+InstanceServer::InstanceServer(QString socket_name, Take take, QObject* parent)
+    : QObject(parent), socket_name_(std::move(socket_name)), take_(std::move(take)), server_(new QLocalServer(this))
 {
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     server_->setMaxPendingConnections(max_open_connections);
     connect(server_, &QLocalServer::newConnection, this, &InstanceServer::accept_connections);
-}
-
-InstanceServer::~InstanceServer()
-{
-    // The connections go first, while their bookkeeping still has an object to count in.
-    delete server_;
 }
 
 bool InstanceServer::listen()
@@ -159,46 +277,27 @@ bool InstanceServer::is_listening() const
 
 void InstanceServer::accept_connections()
 {
-    using instance_channel::DecodedRequest;
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        if (open_connections_ >= max_open_connections || !peer_is_same_user(socket->socketDescriptor())) {
+        if (!peer_is_same_user(socket->socketDescriptor())) {
             socket->abort();
             socket->deleteLater();
             continue;
         }
-        ++open_connections_;
-        connect(socket, &QObject::destroyed, this, [this] { --open_connections_; });
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-
-        const auto drop = [socket] {
-            socket->abort();
-            socket->deleteLater();
-        };
-        auto* deadline = new QTimer(socket);
-        deadline->setSingleShot(true);
-        connect(deadline, &QTimer::timeout, socket, drop);
-        deadline->start(request_timeout_ms_);
-
-        auto received = std::make_shared<QByteArray>();
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket, received, deadline, drop] {
-            // Never more than one whole request is held, whatever the client sends.
-            const qsizetype room = max_request_size + 1 - received->size();
-            received->append(socket->read(std::max<qsizetype>(room, 0)));
-            const DecodedRequest request = instance_channel::decode_open_request(*received);
-            switch (request.status) {
-            case DecodedRequest::Status::incomplete:
-                return;
-            case DecodedRequest::Status::malformed:
-                drop();
-                return;
-            case DecodedRequest::Status::complete:
-                deadline->stop();
-                disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
-                socket->putChar(instance_channel::acknowledgement);
-                socket->disconnectFromServer();
-                emit open_requested(request.path);
-                return;
-            }
-        });
+        if (clients_.size() >= static_cast<std::size_t>(max_open_connections))
+            client_to_drop()->drop();
+        clients_.push_back(new Client(socket, *this));
     }
+}
+
+InstanceServer::Client* InstanceServer::client_to_drop() const
+{
+    const auto silent = std::find_if(clients_.begin(), clients_.end(), [](const Client* client) {
+        return client->is_silent();
+    });
+    return silent != clients_.end() ? *silent : clients_.front();
+}
+
+void InstanceServer::forget(const Client* client)
+{
+    clients_.erase(std::remove(clients_.begin(), clients_.end(), client), clients_.end());
 }

@@ -46,6 +46,35 @@ void when_modal_shows(std::function<void(QWidget*)> inspect)
     poll->start(10);
 }
 
+// Runs `work` on another thread while this one serves events, as the running instance would.
+template <typename Work>
+auto while_serving(Work work)
+{
+    auto result = std::async(std::launch::async, work);
+    while (result.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return result.get();
+}
+
+// Sets an environment variable, or unsets it for a null value, until the end of the scope.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const QByteArray& value) : name_(name), saved_(qgetenv(name)) { set(value); }
+    ~ScopedVariable() { set(saved_); }
+
+private:
+    void set(const QByteArray& value)
+    {
+        if (value.isNull())
+            qunsetenv(name_);
+        else
+            qputenv(name_, value);
+    }
+
+    const char* name_;
+    QByteArray saved_;
+};
+
 bool any_window_shown()
 {
     for (const QWidget* widget : QApplication::topLevelWidgets()) {
@@ -245,6 +274,47 @@ TEST_F(AppStartupTest, IncomingFilesWaitWhileADialogIsOpen)
         << app.hva_document().path_name().toStdString();
 }
 
+// A window kept busy by a dialog is handed many files: a few wait, each once, and the others
+// are refused, which their senders hear. Once the dialog closes they open and there is room again.
+TEST_F(AppStartupTest, FilesHandedOverWhileBusyWaitUpToALimit)
+{
+    constexpr int limit = IncomingFiles::max_waiting;
+    QStringList paths;
+    for (int i = 0; i < limit + 8; ++i)
+        paths.append(write_pair(QStringLiteral("file%1").arg(i), 1, 1));
+    ASSERT_TRUE(app.InitInstance({"zeledit"}));
+    QDialog dialog(app.main_frame());
+    dialog.setModal(true);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == &dialog; }));
+
+    const QString name = socket();
+    constexpr int requests = 200;
+    const std::vector<instance_channel::HandOver> answers = while_serving([name, paths] {
+        std::vector<instance_channel::HandOver> answers;
+        for (int i = 0; i < requests; ++i)
+            answers.push_back(instance_channel::hand_over(paths[i % paths.size()], name));
+        return answers;
+    });
+    ASSERT_EQ(answers.size(), std::size_t{requests});
+    for (int i = 0; i < requests; ++i) {
+        const bool has_room = i % paths.size() < limit; // later requests for those are merged
+        EXPECT_EQ(answers[i], has_room ? instance_channel::HandOver::taken : instance_channel::HandOver::refused)
+            << i;
+    }
+    EXPECT_EQ(app.incoming_files().waiting(), paths.first(limit));
+    EXPECT_TRUE(app.hva_document().path_name().isEmpty());
+
+    dialog.close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app.hva_document().path_name() == paths[limit - 1]; }))
+        << app.hva_document().path_name().toStdString();
+    EXPECT_TRUE(app.incoming_files().waiting().isEmpty());
+    EXPECT_EQ(while_serving([name, last = paths.last()] { return instance_channel::hand_over(last, name); }),
+              instance_channel::HandOver::taken);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app.hva_document().path_name() == paths.last(); }));
+    EXPECT_TRUE(prompts.shown().empty());
+}
+
 TEST_F(AppStartupTest, AboutBoxComesFromHelpAndTheFileToolbar)
 {
     ASSERT_TRUE(app.InitInstance({"zeledit"}));
@@ -313,7 +383,7 @@ TEST_F(AppStartupTest, AFileHandedOverOpensInTheRunningInstance)
     auto delivered = std::async(std::launch::async, [name, second] { return instance_channel::hand_over(second, name); });
     EXPECT_TRUE(QTest::qWaitFor([&] { return app.hva_document().path_name() == second; }))
         << app.hva_document().path_name().toStdString();
-    EXPECT_TRUE(delivered.get());
+    EXPECT_EQ(delivered.get(), instance_channel::HandOver::taken);
     EXPECT_EQ(prompts.message_texts(), QStringList({"Save changes to first.hva?"}));
     EXPECT_EQ(app.main_frame()->windowTitle(), "second.hva - Zel Editor");
 }
@@ -330,36 +400,72 @@ TEST_F(AppStartupTest, ASecondStartWithoutAFileJustStarts)
 }
 
 #ifdef ZELEDIT_PROGRAM
-// The real program, started a second time with a file, hands it to this running instance and ends.
+// The real program, started a second time with a file, hands it to this running instance and
+// ends; when this one is too busy to take it, it says so and ends all the same.
 TEST_F(AppStartupTest, SecondProgramHandsItsFileToTheRunningOne)
 {
-    // Both ends find the socket in the runtime folder the child is given.
-    const QByteArray saved_runtime = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
-    ScriptedPrompts first_prompts;
-    CHVAApp first(first_prompts, instance_channel::socket_name());
-    if (saved_runtime.isNull())
-        qunsetenv("XDG_RUNTIME_DIR");
-    else
-        qputenv("XDG_RUNTIME_DIR", saved_runtime);
-    ASSERT_TRUE(first.InitInstance({"zeledit"}));
-    ASSERT_NE(first.instance_server(), nullptr);
+    struct Case {
+        const char* name;
+        bool runtime_folder; // XDG_RUNTIME_DIR is set; else the socket's folder is made in TMPDIR
+        bool busy;
+    };
+    for (const Case& c : {Case{"runtime folder", true, false}, Case{"own folder", false, false},
+                          Case{"busy running window", true, true}}) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir temporary;
+        const QByteArray runtime_folder = c.runtime_folder ? runtime.path().toUtf8() : QByteArray();
+        // Both ends find the socket in the folders the child is given.
+        ScriptedPrompts first_prompts;
+        QString socket_name;
+        {
+            const ScopedVariable runtime_variable("XDG_RUNTIME_DIR", runtime_folder);
+            const ScopedVariable temporary_variable("TMPDIR", temporary.path().toUtf8());
+            socket_name = instance_channel::socket_name();
+        }
+        ASSERT_FALSE(socket_name.isEmpty());
+        CHVAApp first(first_prompts, socket_name);
+        ASSERT_TRUE(first.InitInstance({"zeledit"}));
+        ASSERT_NE(first.instance_server(), nullptr);
 
-    const QString tank = write_pair("tank", 2, 2);
-    QProcess second;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_RUNTIME_DIR", runtime.path());
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    second.setProcessEnvironment(environment);
-    second.setWorkingDirectory(files.path());
-    second.start(ZELEDIT_PROGRAM, {"tank.hva"}); // relative to its own folder
-    ASSERT_TRUE(second.waitForStarted(10000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 60000));
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return first.hva_document().path_name() == tank; }))
-        << first.hva_document().path_name().toStdString();
-    EXPECT_EQ(first.main_frame()->windowTitle(), "tank.hva - Zel Editor");
+        QDialog dialog(first.main_frame());
+        QStringList waiting;
+        if (c.busy) {
+            dialog.setModal(true);
+            dialog.show();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == &dialog; }));
+            for (int i = 0; i < IncomingFiles::max_waiting; ++i)
+                waiting.append(files.path() + QStringLiteral("/waiting%1.hva").arg(i));
+            drop(*first.main_frame(), waiting);
+            ASSERT_EQ(first.incoming_files().waiting(), waiting);
+        }
+
+        const QString tank = write_pair("tank", 2, 2);
+        QProcess second;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (c.runtime_folder)
+            environment.insert("XDG_RUNTIME_DIR", runtime.path());
+        else
+            environment.remove("XDG_RUNTIME_DIR");
+        environment.insert("TMPDIR", temporary.path());
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        second.setProcessEnvironment(environment);
+        second.setWorkingDirectory(files.path());
+        second.start(ZELEDIT_PROGRAM, {"tank.hva"}); // relative to its own folder
+        ASSERT_TRUE(second.waitForStarted(10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 60000));
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        const QString error = QString::fromUtf8(second.readAllStandardError());
+        if (c.busy) {
+            EXPECT_EQ(second.exitCode(), 1);
+            EXPECT_EQ(error, "zeledit: the running window is busy and did not take tank.hva; try again later.\n");
+            EXPECT_EQ(first.incoming_files().waiting(), waiting);
+            continue;
+        }
+        EXPECT_EQ(second.exitCode(), 0) << error.toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return first.hva_document().path_name() == tank; }))
+            << first.hva_document().path_name().toStdString();
+        EXPECT_EQ(first.main_frame()->windowTitle(), "tank.hva - Zel Editor");
+    }
 }
 #endif
 
