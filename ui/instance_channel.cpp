@@ -119,7 +119,8 @@ QString socket_name()
     if (QDir::isAbsolutePath(runtime) && is_private_folder(runtime))
         return runtime + file;
     // Ours when we make it; whatever else is found under that name is neither used nor removed.
-    const QString own = QDir::cleanPath(QDir::tempPath()) + file;
+    // Not named like the socket itself, which earlier versions left at /tmp/zeledit-<uid>.
+    const QString own = QDir::cleanPath(QDir::tempPath()) + QStringLiteral("/zeledit-runtime-%1").arg(::getuid());
     ::mkdir(QFile::encodeName(own).constData(), 0700);
     return is_private_folder(own) ? own + file : QString();
 }

@@ -23,7 +23,7 @@ inline constexpr char acknowledgement = '\x06';
 inline constexpr char refusal = '\x15';
 
 // The socket of this user's running instance, named with the user id, in a folder that is
-// this user's alone: $XDG_RUNTIME_DIR, or else zeledit-<uid> in the temporary folder, made
+// this user's alone: $XDG_RUNTIME_DIR, or else zeledit-runtime-<uid> in the temporary folder, made
 // when missing. Empty when neither is a real folder of this user's with mode 0700: the
 // program then runs without hand-over.
 QString socket_name();

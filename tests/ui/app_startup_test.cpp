@@ -46,35 +46,6 @@ void when_modal_shows(std::function<void(QWidget*)> inspect)
     poll->start(10);
 }
 
-// Runs `work` on another thread while this one serves events, as the running instance would.
-template <typename Work>
-auto while_serving(Work work)
-{
-    auto result = std::async(std::launch::async, work);
-    while (result.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return result.get();
-}
-
-// Sets an environment variable, or unsets it for a null value, until the end of the scope.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const QByteArray& value) : name_(name), saved_(qgetenv(name)) { set(value); }
-    ~ScopedVariable() { set(saved_); }
-
-private:
-    void set(const QByteArray& value)
-    {
-        if (value.isNull())
-            qunsetenv(name_);
-        else
-            qputenv(name_, value);
-    }
-
-    const char* name_;
-    QByteArray saved_;
-};
-
 bool any_window_shown()
 {
     for (const QWidget* widget : QApplication::topLevelWidgets()) {
@@ -290,7 +261,7 @@ TEST_F(AppStartupTest, FilesHandedOverWhileBusyWaitUpToALimit)
 
     const QString name = socket();
     constexpr int requests = 200;
-    const std::vector<instance_channel::HandOver> answers = while_serving([name, paths] {
+    const std::vector<instance_channel::HandOver> answers = ui_test::while_serving([name, paths] {
         std::vector<instance_channel::HandOver> answers;
         for (int i = 0; i < requests; ++i)
             answers.push_back(instance_channel::hand_over(paths[i % paths.size()], name));
@@ -309,7 +280,7 @@ TEST_F(AppStartupTest, FilesHandedOverWhileBusyWaitUpToALimit)
     EXPECT_TRUE(QTest::qWaitFor([&] { return app.hva_document().path_name() == paths[limit - 1]; }))
         << app.hva_document().path_name().toStdString();
     EXPECT_TRUE(app.incoming_files().waiting().isEmpty());
-    EXPECT_EQ(while_serving([name, last = paths.last()] { return instance_channel::hand_over(last, name); }),
+    EXPECT_EQ(ui_test::while_serving([name, last = paths.last()] { return instance_channel::hand_over(last, name); }),
               instance_channel::HandOver::taken);
     EXPECT_TRUE(QTest::qWaitFor([&] { return app.hva_document().path_name() == paths.last(); }));
     EXPECT_TRUE(prompts.shown().empty());
@@ -418,8 +389,8 @@ TEST_F(AppStartupTest, SecondProgramHandsItsFileToTheRunningOne)
         ScriptedPrompts first_prompts;
         QString socket_name;
         {
-            const ScopedVariable runtime_variable("XDG_RUNTIME_DIR", runtime_folder);
-            const ScopedVariable temporary_variable("TMPDIR", temporary.path().toUtf8());
+            const ui_test::ScopedVariable runtime_variable("XDG_RUNTIME_DIR", runtime_folder);
+            const ui_test::ScopedVariable temporary_variable("TMPDIR", temporary.path().toUtf8());
             socket_name = instance_channel::socket_name();
         }
         ASSERT_FALSE(socket_name.isEmpty());

@@ -40,35 +40,6 @@ QByteArray request_for(const QByteArray& payload)
     return with_length(payload, static_cast<quint32>(payload.size()));
 }
 
-// Runs `work` on another thread while this one serves events, as the running instance would.
-template <typename Work>
-auto while_serving(Work work)
-{
-    auto result = std::async(std::launch::async, work);
-    while (result.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return result.get();
-}
-
-// Sets an environment variable, or unsets it for a null value, until the end of the scope.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const QByteArray& value) : name_(name), saved_(qgetenv(name)) { set(value); }
-    ~ScopedVariable() { set(saved_); }
-
-private:
-    void set(const QByteArray& value)
-    {
-        if (value.isNull())
-            qunsetenv(name_);
-        else
-            qputenv(name_, value);
-    }
-
-    const char* name_;
-    QByteArray saved_;
-};
-
 // Counts the messages Qt would print while it lives.
 class MessageCounter {
 public:
@@ -171,7 +142,7 @@ TEST_F(InstanceChannelTest, SocketLivesOnlyInAFolderThatIsThisUsersAlone)
     struct Case {
         const char* name;
         Found runtime; // what XDG_RUNTIME_DIR names; `nothing`: it is unset
-        Found own;     // what is found at zeledit-<uid> in the temporary folder beforehand
+        Found own;     // what is found at zeledit-runtime-<uid> in the temporary folder beforehand
         Socket expected;
     };
     const Case cases[] = {
@@ -195,7 +166,7 @@ TEST_F(InstanceChannelTest, SocketLivesOnlyInAFolderThatIsThisUsersAlone)
         const QString elsewhere = base.path() + "/elsewhere"; // private and ours, reached only by a link
         const QString runtime = base.path() + "/run";
         const QString temporary = base.path() + "/tmp";
-        const QString own = temporary + file;
+        const QString own = temporary + QStringLiteral("/zeledit-runtime-%1").arg(::getuid());
         ASSERT_TRUE(make_folder(elsewhere, 0700));
         ASSERT_TRUE(make_folder(temporary, 01777));
         const auto plant = [&](Found what, const QString& path) {
@@ -223,9 +194,9 @@ TEST_F(InstanceChannelTest, SocketLivesOnlyInAFolderThatIsThisUsersAlone)
         QString name;
         int messages = 0;
         {
-            const ScopedVariable runtime_variable("XDG_RUNTIME_DIR",
+            const ui_test::ScopedVariable runtime_variable("XDG_RUNTIME_DIR",
                                                   c.runtime == Found::nothing ? QByteArray() : runtime.toUtf8());
-            const ScopedVariable temporary_variable("TMPDIR", temporary.toUtf8());
+            const ui_test::ScopedVariable temporary_variable("TMPDIR", temporary.toUtf8());
             const MessageCounter counter;
             name = instance_channel::socket_name();
             messages = counter.messages();
@@ -257,7 +228,7 @@ TEST_F(InstanceChannelTest, SocketLivesOnlyInAFolderThatIsThisUsersAlone)
         const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
                                           QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
         EXPECT_EQ(info.permissions() & others, QFile::Permissions());
-        EXPECT_EQ(while_serving([name] { return instance_channel::hand_over("/tmp/tank.hva", name); }),
+        EXPECT_EQ(ui_test::while_serving([name] { return instance_channel::hand_over("/tmp/tank.hva", name); }),
                   HandOver::taken);
     }
 }
@@ -332,11 +303,11 @@ TEST_F(InstanceChannelTest, HandOverDeliversTheAbsolutePathAndReportsTheAnswer)
     ASSERT_TRUE(server.listen());
 
     const QString name = socket();
-    EXPECT_EQ(while_serving([name] { return instance_channel::hand_over("relative/../tank.hva", name); }),
+    EXPECT_EQ(ui_test::while_serving([name] { return instance_channel::hand_over("relative/../tank.hva", name); }),
               HandOver::taken);
     EXPECT_EQ(taken, QStringList({QDir::currentPath() + "/tank.hva"}));
     busy = true;
-    EXPECT_EQ(while_serving([name] { return instance_channel::hand_over("/tmp/bike.hva", name); }), HandOver::refused);
+    EXPECT_EQ(ui_test::while_serving([name] { return instance_channel::hand_over("/tmp/bike.hva", name); }), HandOver::refused);
 }
 
 // Connections that send nothing, or never finish, neither keep a real request out nor stay long.
@@ -375,7 +346,7 @@ TEST_F(InstanceChannelTest, IdleClientsCannotShutOutARealRequest)
         }
 
         const QString name = socket();
-        EXPECT_EQ(while_serving([name] { return instance_channel::hand_over("/tmp/tank.hva", name, 2000); }),
+        EXPECT_EQ(ui_test::while_serving([name] { return instance_channel::hand_over("/tmp/tank.hva", name, 2000); }),
                   HandOver::taken);
         EXPECT_EQ(taken, QStringList({"/tmp/tank.hva"}));
         QTest::qWait(50);
@@ -424,7 +395,7 @@ TEST_F(InstanceChannelTest, HandOverTriesAgainWhenItsConnectionIsDropped)
         }
     });
     const QString name = socket();
-    EXPECT_EQ(while_serving([name] { return instance_channel::hand_over("/tmp/tank.hva", name, 2000); }),
+    EXPECT_EQ(ui_test::while_serving([name] { return instance_channel::hand_over("/tmp/tank.hva", name, 2000); }),
               HandOver::taken);
     EXPECT_EQ(connections, 2);
 }
@@ -441,7 +412,7 @@ TEST_F(InstanceChannelTest, HandOverFailsWithoutAnAnsweringInstance)
     QLocalServer silent;
     ASSERT_TRUE(silent.listen(name));
     clock.restart();
-    EXPECT_EQ(while_serving([name] { return instance_channel::hand_over("/tmp/tank.hva", name, 300); }),
+    EXPECT_EQ(ui_test::while_serving([name] { return instance_channel::hand_over("/tmp/tank.hva", name, 300); }),
               HandOver::unanswered);
     EXPECT_LT(clock.elapsed(), 2000);
 }
