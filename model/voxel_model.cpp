@@ -494,10 +494,13 @@ private:
         return to <= known_end_ && count > skip_by_reading ? input_.seek_to(to) : input_.skip(count);
     }
 
-    // Grows a block at a time as the entries arrive, so a table that is not there costs no memory.
+    // Where the file is not known to hold the table, it grows a block at a time as the entries
+    // arrive, so a table that is not there costs no memory.
     bool read_start_table(std::size_t n)
     {
         starts_.clear();
+        if (input_.position() + static_cast<std::int64_t>(n * layout::table_entry_size) <= known_end_)
+            starts_.reserve(n);
         while (starts_.size() < n) {
             const std::size_t had = starts_.size();
             const std::size_t more = std::min(n - had, table_block);
@@ -517,7 +520,8 @@ private:
         using Stop = ColumnScan::Stop;
         const std::size_t n = starts_.size();
         if (std::all_of(starts_.begin(), starts_.end(), [](std::int32_t s) { return s == layout::empty_column; })) {
-            section.columns = n == 0 ? VoxelColumns() : VoxelColumns({}, VoxelColumns::Starts(n + 1, 0));
+            if (n != 0)
+                section.columns = VoxelColumns({}, VoxelColumns::Starts(n + 1, 0));
             return std::nullopt;
         }
         const auto expected = static_cast<std::size_t>(layout_end - data_start);
