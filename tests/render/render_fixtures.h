@@ -115,7 +115,7 @@ inline VoxelAnimation animation_of(std::uint32_t frames, std::uint32_t sections,
     a.frame_count = frames;
     a.section_count = sections;
     for (std::uint32_t i = 0; i < sections; ++i)
-        a.section_names.push_back("S" + std::to_string(i));
+        a.section_names.push_back(std::string("S").append(std::to_string(i))); // "S" + ... warns falsely at -O3 (g++ 12)
     a.transforms = std::move(transforms);
     return a;
 }
