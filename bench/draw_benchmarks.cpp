@@ -62,15 +62,13 @@ std::unique_ptr<Scene> make_dense()
         s.max_bounds = {x0 + size_xy, y0 + size_xy, size_z / 2.0f};
         for (int y = 0; y < size_xy; ++y)
             for (int x = 0; x < size_xy; ++x) {
-                VoxelColumn column;
-                column.height = size_z;
-                column.spans = {0, size_z};
+                std::vector<std::uint8_t> spans{0, size_z};
                 for (int z = 0; z < size_z; ++z) {
-                    column.spans.push_back(static_cast<std::uint8_t>(32 + (x + y + z + block * 40) % 190));
-                    column.spans.push_back(0);
+                    spans.push_back(static_cast<std::uint8_t>(32 + (x + y + z + block * 40) % 190));
+                    spans.push_back(0);
                 }
-                column.spans.push_back(size_z);
-                s.columns.push_back(std::move(column));
+                spans.push_back(size_z);
+                s.columns.push_back(spans);
             }
         scene->model.sections.push_back(std::move(s));
     }

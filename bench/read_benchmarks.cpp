@@ -82,10 +82,25 @@ VxlFile dense_cube()
     return f;
 }
 
+// Nine 255-cubes whose columns are nearly all empty: one in 64 holds a short span near the
+// middle. Most of the file is start and end tables.
+VxlFile many_empty_columns()
+{
+    VxlFile f;
+    for (int k = 0; k < 9; ++k) {
+        VxlSection s = VxlSection::sized("sparse" + std::to_string(k), 255, 255, 255);
+        for (std::size_t j = static_cast<std::size_t>(k); j < s.column_count(); j += 64)
+            s.columns[j] = encode_spans({{120, voxels(4, 50 + k)}, {131, {}}});
+        f.sections.push_back(std::move(s));
+    }
+    return f;
+}
+
 using PathOf = fs::path (*)();
 
 fs::path hollow_shell_255() { return generated().get("hollow_shell_255", hollow_shell); }
 fs::path dense_128() { return generated().get("dense_128", dense_cube); }
+fs::path many_empty_9x255() { return generated().get("many_empty_9x255", many_empty_columns); }
 fs::path real_cc() { return fs::path(ZELEDIT_REAL_DATA_DIR) / "cc.vxl"; }
 fs::path real_legs() { return fs::path(ZELEDIT_REAL_DATA_DIR) / "legs.vxl"; }
 fs::path real_big() { return fs::path(ZELEDIT_REAL_DATA_DIR) / "big.vxl"; }
@@ -142,6 +157,7 @@ void read_limit(benchmark::State& state, PathOf path_of)
 
 ZELEDIT_READ_CASE(hollow_shell_255, hollow_shell_255);
 ZELEDIT_READ_CASE(dense_128, dense_128);
+ZELEDIT_READ_CASE(many_empty_9x255, many_empty_9x255);
 ZELEDIT_READ_CASE(cc, real_cc);
 ZELEDIT_READ_CASE(legs, real_legs);
 ZELEDIT_READ_CASE(big, real_big);

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the HVA reader. A read either succeeds with an animation whose lists
 // match its counts and that writes back as the bytes it came from, or fails and leaves the
-// animation that was there untouched.
+// animation that was there untouched and a reason inside the file.
 #include "fuzz/fuzz_check.h"
 #include "model/voxel_animation.h"
 #include "tests/support/hva_builder.h"
@@ -67,10 +67,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     VoxelAnimation animation = previous;
     std::istringstream in(input);
-    in >> animation;
+    const std::optional<ReadError> error = read_voxel_animation(in, animation);
 
+    FUZZ_CHECK(error.has_value() == in.fail());
     if (in.fail() || in.bad()) {
         FUZZ_CHECK(same(animation, previous));
+        FUZZ_CHECK(error && error->offset >= 0 && static_cast<std::uint64_t>(error->offset) <= size);
+        FUZZ_CHECK(!error->describe().empty());
         return 0;
     }
     const std::uint64_t transforms = std::uint64_t{animation.frame_count} * animation.section_count;

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the VXL reader. A read either succeeds with a model that every user
 // of it can walk safely (columns for every cell, spans that add up to each column's height, a
-// highlight palette derived from the palette), or fails and leaves the model that was there untouched.
+// highlight palette derived from the palette) and that holds no more memory than the file, or
+// fails with a reason inside the file and leaves the model that was there untouched.
 #include "fuzz/fuzz_check.h"
 #include "model/voxel_model.h"
 #include "tests/support/vxl_writer.h"
@@ -49,13 +50,11 @@ bool same(const VoxelModel& a, const VoxelModel& b)
     return true;
 }
 
-// Spans that walk cleanly both ways and cover exactly the column's height; or no bytes at all,
-// which only a column of height 0 may have.
-bool well_formed(const VoxelColumn& column)
+// Spans that walk cleanly both ways and cover exactly the column's height; or no bytes at all.
+bool well_formed(VoxelColumn s, std::size_t height)
 {
-    const auto& s = column.spans;
     if (s.empty())
-        return column.height == 0;
+        return true;
     std::size_t cells = 0;
     std::size_t i = 0;
     while (i < s.size()) {
@@ -68,7 +67,7 @@ bool well_formed(const VoxelColumn& column)
         cells += s[i] + count;
         i = end + 1;
     }
-    return cells == column.height;
+    return cells == height;
 }
 
 std::uint32_t u32_at(const std::uint8_t* data, std::size_t offset)
@@ -86,10 +85,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     VoxelModel model = previous;
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-    in >> model;
+    const std::optional<ReadError> error = read_voxel_model(in, model);
 
+    FUZZ_CHECK(error.has_value() == in.fail());
     if (in.fail() || in.bad()) {
         FUZZ_CHECK(same(model, previous));
+        FUZZ_CHECK(error && error->offset >= 0 && static_cast<std::uint64_t>(error->offset) <= size);
+        FUZZ_CHECK(!error->describe().empty());
         return 0;
     }
     FUZZ_CHECK(size >= 802);
@@ -102,13 +104,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(model.palette[k] == (Rgb{data[34 + 3 * k], data[35 + 3 * k], data[36 + 3 * k]}));
         FUZZ_CHECK(model.highlight_palette[k] == highlight_of(model.palette[k]));
     }
+    std::size_t memory = 0;
     for (const VoxelSection& section : model.sections) {
         FUZZ_CHECK(section.name.size() <= 16 && section.name.find('\0') == std::string::npos);
-        FUZZ_CHECK(section.columns.size() == std::size_t{section.x_size} * section.y_size);
-        for (const VoxelColumn& column : section.columns) {
-            FUZZ_CHECK(column.height == section.z_size);
-            FUZZ_CHECK(well_formed(column));
-        }
+        const std::size_t columns = std::size_t{section.x_size} * section.y_size;
+        FUZZ_CHECK(section.columns.size() == columns);
+        for (const VoxelColumn column : section.columns)
+            FUZZ_CHECK(well_formed(column, section.z_size));
+        memory += section.columns.memory_bytes();
     }
+    FUZZ_CHECK(memory <= size);
     return 0;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "model/matrix34.h"
+#include "model/read_error.h"
 
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,7 +37,10 @@ public:
     const Matrix34& transform(std::uint32_t frame, std::uint32_t section) const;
 };
 
-// Reads an HVA file; on any failure the stream is failed and the animation unchanged.
+// Reads an HVA file. On any failure the stream is failed, the animation unchanged and the
+// reason returned.
+std::optional<ReadError> read_voxel_animation(std::istream& in, VoxelAnimation& animation);
+// The same, for callers that only look at the stream's state.
 std::istream& operator>>(std::istream& in, VoxelAnimation& animation);
 // Writes the HVA file; the caller checks the stream's state.
 std::ostream& operator<<(std::ostream& out, const VoxelAnimation& animation);

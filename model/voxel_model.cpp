@@ -1,21 +1,22 @@
 #include "model/voxel_model.h"
 
 #include "model/binary_io.h"
+#include "model/file_layout.h"
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <memory>
+#include <stdexcept>
 #include <streambuf>
 
 namespace {
 
-constexpr char file_type[] = "Voxel Animation";
-constexpr std::int64_t header_size = 802;
-constexpr std::int64_t section_header_size = 28;
-constexpr std::int64_t tailer_size = 92;
-constexpr std::int32_t empty_column = -1;
+namespace layout = vxl_layout;
+using read_error_text::grouped;
 
-// Sequential reading straight from the stream's buffer, keeping the position itself so
-// that the layout checks are exact 64-bit comparisons. Every failure lands in the stream.
+// Sequential reading straight from the stream's buffer, keeping the position itself so that the
+// layout checks are exact 64-bit comparisons. Failures land in the stream's state.
 class VxlInput {
 public:
     explicit VxlInput(std::istream& in) : in_(in), buffer_(*in.rdbuf()) {}
@@ -31,48 +32,54 @@ public:
 
     std::int64_t position() const { return chunk_start_ + static_cast<std::int64_t>(next_); }
 
-    bool read(void* destination, std::size_t count)
+    // Copies up to `count` bytes from the position on; fewer only where the data end.
+    std::size_t read_up_to(void* destination, std::size_t count)
     {
         auto* out = static_cast<char*>(destination);
-        const std::size_t here = std::min(count, end_ - next_);
-        if (here > 0) {
-            std::memcpy(out, chunk_.data() + next_, here);
-            next_ += here;
-            out += here;
-            count -= here;
+        std::size_t got = std::min(count, end_ - next_);
+        if (got > 0) {
+            std::memcpy(out, chunk_.get() + next_, got);
+            next_ += got;
         }
-        if (count == 0)
-            return true;
-        if (count >= chunk_size) {
-            const auto got = static_cast<std::size_t>(buffer_.sgetn(out, static_cast<std::streamsize>(count)));
-            chunk_start_ += static_cast<std::int64_t>(end_) + static_cast<std::int64_t>(got);
-            next_ = end_ = 0;
-            return got == count || fail(std::ios::eofbit | std::ios::failbit);
-        }
-        while (count > 0) {
+        while (got < count) {
+            // The chunk is used up here.
+            const std::size_t wanted = count - got;
+            if (wanted >= chunk_size) {
+                // Large reads go straight to their destination.
+                if (!resume())
+                    return got;
+                const auto n = static_cast<std::size_t>(buffer_.sgetn(out + got, static_cast<std::streamsize>(wanted)));
+                chunk_start_ += static_cast<std::int64_t>(end_ + n);
+                next_ = end_ = 0;
+                return got + n;
+            }
             if (!refill())
+                return got;
+            const std::size_t n = std::min(wanted, end_);
+            std::memcpy(out + got, chunk_.get(), n);
+            next_ = n;
+            got += n;
+        }
+        return got;
+    }
+
+    bool read(void* destination, std::size_t count)
+    {
+        return read_up_to(destination, count) == count || fail(std::ios::eofbit | std::ios::failbit);
+    }
+
+    // Passes over `count` bytes, which must be there.
+    bool skip(std::size_t count)
+    {
+        while (count > 0) {
+            if (next_ == end_ && !refill())
                 return fail(std::ios::eofbit | std::ios::failbit);
             const std::size_t n = std::min(count, end_ - next_);
-            std::memcpy(out, chunk_.data() + next_, n);
             next_ += n;
-            out += n;
             count -= n;
         }
         return true;
     }
-
-    bool read_byte(std::uint8_t& value)
-    {
-        if (next_ == end_ && !refill())
-            return fail(std::ios::eofbit | std::ios::failbit);
-        value = static_cast<std::uint8_t>(chunk_[next_++]);
-        return true;
-    }
-
-    // The bytes already buffered from the current position on.
-    const std::uint8_t* buffered() const { return reinterpret_cast<const std::uint8_t*>(chunk_.data()) + next_; }
-    std::size_t buffered_size() const { return end_ - next_; }
-    void skip_buffered(std::size_t n) { next_ += n; }
 
     bool seek_to(std::int64_t target)
     {
@@ -84,13 +91,44 @@ public:
             return fail(std::ios::failbit);
         chunk_start_ = target;
         next_ = end_ = 0;
+        moved_ = false;
         return true;
     }
 
-    // A position that differs from the one the file declares is a format error.
-    bool expect_position(std::int64_t declared)
+    void data_end_at(std::int64_t end) { data_end_ = end; }
+
+    // Puts the stream at `target` for whoever reads it next; nothing to do when it is there.
+    void leave_at(std::int64_t target)
     {
-        return position() == declared || fail(std::ios::failbit | std::ios::badbit);
+        if (moved_ || chunk_start_ + static_cast<std::int64_t>(end_) != target)
+            buffer_.pubseekpos(target, std::ios::in);
+    }
+
+    // Reads up to `count` bytes at `target` and leaves the position and the buffered bytes as
+    // they were; nothing when the stream cannot go there.
+    std::optional<std::size_t> read_elsewhere(std::int64_t target, void* destination, std::size_t count)
+    {
+        if (target >= chunk_start_ &&
+            target + static_cast<std::int64_t>(count) <= chunk_start_ + static_cast<std::int64_t>(end_)) {
+            if (count > 0) // all buffered already, as the whole of a small file is
+                std::memcpy(destination, chunk_.get() + (target - chunk_start_), count);
+            return count;
+        }
+        moved_ = true;
+        if (target < 0 || buffer_.pubseekpos(target, std::ios::in) == std::streampos(-1))
+            return std::nullopt;
+        return static_cast<std::size_t>(
+            buffer_.sgetn(static_cast<char*>(destination), static_cast<std::streamsize>(count)));
+    }
+
+    // Where the stream's data end, for telling how much of a file there is.
+    std::optional<std::int64_t> data_end()
+    {
+        moved_ = true;
+        const auto end = buffer_.pubseekoff(0, std::ios::end, std::ios::in);
+        if (end == std::streampos(-1))
+            return std::nullopt;
+        return static_cast<std::int64_t>(end);
     }
 
     bool fail(std::ios::iostate state)
@@ -102,22 +140,43 @@ public:
 private:
     static constexpr std::size_t chunk_size = 64 * 1024;
 
+    // Puts the stream back where the buffered bytes end, after a read elsewhere.
+    bool resume()
+    {
+        if (!moved_)
+            return true;
+        const std::int64_t here = chunk_start_ + static_cast<std::int64_t>(end_);
+        if (buffer_.pubseekpos(here, std::ios::in) == std::streampos(-1))
+            return false;
+        moved_ = false;
+        return true;
+    }
+
     bool refill()
     {
-        if (chunk_.empty())
-            chunk_.resize(chunk_size);
+        if (!resume())
+            return false;
+        if (!chunk_)
+            chunk_ = std::make_unique_for_overwrite<char[]>(chunk_size);
         chunk_start_ += static_cast<std::int64_t>(end_);
         next_ = 0;
-        end_ = static_cast<std::size_t>(buffer_.sgetn(chunk_.data(), static_cast<std::streamsize>(chunk_size)));
+        // Up to where the data are known to end, if that comes first: asking for more costs a read at the end.
+        const std::size_t wanted =
+            chunk_start_ < data_end_ && data_end_ - chunk_start_ < static_cast<std::int64_t>(chunk_size)
+                ? static_cast<std::size_t>(data_end_ - chunk_start_)
+                : chunk_size;
+        end_ = static_cast<std::size_t>(buffer_.sgetn(chunk_.get(), static_cast<std::streamsize>(wanted)));
         return end_ > 0;
     }
 
     std::istream& in_;
     std::streambuf& buffer_;
-    std::vector<char> chunk_;
+    std::unique_ptr<char[]> chunk_;
     std::int64_t chunk_start_ = 0; // stream position of chunk_[0]
     std::size_t next_ = 0;
     std::size_t end_ = 0;
+    bool moved_ = false;        // the stream is not where the chunk ends
+    std::int64_t data_end_ = 0; // where the data are known to end, once known
 };
 
 struct TailerOffsets {
@@ -126,212 +185,542 @@ struct TailerOffsets {
     std::int32_t span_data = 0;
 };
 
-bool read_tailer(VxlInput& input, TailerOffsets& offsets, VoxelSection& section)
+void read_tailer(const unsigned char* t, TailerOffsets& offsets, VoxelSection& section)
 {
-    unsigned char t[tailer_size];
-    if (!input.read(t, sizeof t))
-        return false;
-    offsets = {binary_io::load<std::int32_t>(t), binary_io::load<std::int32_t>(t + 4),
-               binary_io::load<std::int32_t>(t + 8)};
-    section.scale = binary_io::load<float>(t + 12);
-    std::memcpy(section.transform.elements.data(), t + 16, 48);
-    section.min_bounds = {binary_io::load<float>(t + 64), binary_io::load<float>(t + 68), binary_io::load<float>(t + 72)};
-    section.max_bounds = {binary_io::load<float>(t + 76), binary_io::load<float>(t + 80), binary_io::load<float>(t + 84)};
-    section.x_size = t[88];
-    section.y_size = t[89];
-    section.z_size = t[90];
-    section.normals_mode = t[91];
-    return true;
+    namespace tailer = layout::tailer;
+    using binary_io::load;
+    offsets = {load<std::int32_t>(t + tailer::span_start_table), load<std::int32_t>(t + tailer::span_end_table),
+               load<std::int32_t>(t + tailer::span_data)};
+    section.scale = load<float>(t + tailer::scale);
+    static_assert(tailer::min_bounds - tailer::transform == sizeof section.transform.elements);
+    std::memcpy(section.transform.elements.data(), t + tailer::transform, sizeof section.transform.elements);
+    auto vector_at = [t](std::size_t at) {
+        return Vector3{load<float>(t + at), load<float>(t + at + 4), load<float>(t + at + 8)};
+    };
+    section.min_bounds = vector_at(tailer::min_bounds);
+    section.max_bounds = vector_at(tailer::max_bounds);
+    section.x_size = t[tailer::x_size];
+    section.y_size = t[tailer::y_size];
+    section.z_size = t[tailer::z_size];
+    section.normals_mode = t[tailer::normals_mode];
 }
 
-// Reads one column's spans; they must account for exactly `height` cells.
-bool read_column(VxlInput& input, std::uint8_t height, std::vector<std::uint8_t>& spans)
+std::string counted(std::int64_t n, std::string_view one, std::string_view many)
 {
-    spans.clear();
-    int remaining = height;
-    while (remaining > 0) {
-        std::uint8_t skip = 0;
-        std::uint8_t count = 0;
-        if (!input.read_byte(skip) || !input.read_byte(count))
-            return false;
-        if (skip + count > remaining)
-            return input.fail(std::ios::failbit);
-        spans.push_back(skip);
-        spans.push_back(count);
-        const std::size_t voxel_bytes = 2u * count;
-        spans.resize(spans.size() + voxel_bytes);
-        if (!input.read(spans.data() + spans.size() - voxel_bytes, voxel_bytes))
-            return false;
-        std::uint8_t repeated = 0;
-        if (!input.read_byte(repeated))
-            return false;
-        if (repeated != count)
-            return input.fail(std::ios::failbit);
-        spans.push_back(repeated);
-        remaining -= skip + count;
-    }
-    return true;
+    return grouped(n) + " " + std::string(n == 1 ? one : many);
 }
 
-// The length of a valid column that lies wholly in the input's buffer, so that it can be
-// checked in place and copied once; false sends the column down the byte-by-byte path, which
-// also reports any fault.
-bool buffered_column_length(const VxlInput& input, std::uint8_t height, std::size_t& length)
+std::string column_name(std::size_t j, std::uint8_t x_size)
 {
-    const std::uint8_t* p = input.buffered();
-    const std::size_t available = input.buffered_size();
-    std::size_t at = 0;
-    int remaining = height;
-    while (remaining > 0) {
-        if (at + 2 > available)
-            return false;
-        const int skip = p[at];
-        const int count = p[at + 1];
-        const std::size_t repeated = at + 2 + 2 * static_cast<std::size_t>(count);
-        if (skip + count > remaining || repeated >= available || p[repeated] != count)
-            return false;
-        at = repeated + 1;
-        remaining -= skip + count;
-    }
-    length = at;
-    return true;
+    return "column (" + std::to_string(j % x_size) + ", " + std::to_string(j / x_size) + ")";
 }
 
-bool read_offset_table(VxlInput& input, std::size_t count, std::vector<std::int32_t>& table)
-{
-    table.resize(count); // at most 255 x 255 entries
-    return input.read(table.data(), count * sizeof(std::int32_t));
-}
+// How far the columns' spans check out. A scan stops at the end of the columns, at the first
+// fault, or where it needs bytes beyond those read so far; given them, it goes on from there.
+struct ColumnScan {
+    enum class Stop { done, more_bytes, misplaced, too_many_cells, count_differs, too_big };
 
-bool read_section_body(VxlInput& input, std::int64_t body_start, const TailerOffsets& offsets, VoxelSection& section)
-{
-    const std::size_t n = std::size_t{section.x_size} * section.y_size;
-    std::vector<std::int32_t> starts;
-    std::vector<std::int32_t> ends; // read to keep the layout honest, then not used
-    if (!input.expect_position(body_start + offsets.span_start) || !read_offset_table(input, n, starts))
-        return false;
-    if (!input.expect_position(body_start + offsets.span_end) || !read_offset_table(input, n, ends))
-        return false;
-    const std::int64_t data_start = body_start + offsets.span_data;
-    if (!input.expect_position(data_start))
-        return false;
+    Stop stop = Stop::done;
+    std::size_t column = 0;      // the column being read
+    std::size_t at = 0;          // its next span, or its first byte
+    std::uint32_t remaining = 0; // its cells that no span has covered yet
+    bool inside = false;         // its start has been checked
+    std::size_t needed = 0;      // for more_bytes: how many bytes must be there
+};
 
-    // Columns are made only now that their start table has been read, so their number is backed by bytes.
-    section.columns.assign(n, VoxelColumn{{}, section.z_size});
-    std::vector<std::uint8_t> spans;
-    for (std::size_t j = 0; j < n; ++j) {
-        VoxelColumn& column = section.columns[j];
-        if (starts[j] == empty_column) {
-            column.spans = {section.z_size, 0, 0};
-            continue;
+// Checks each column with bytes against its declared start and its spans against the column's
+// height, and records where each column starts. Kept free of anything but the walk, so that
+// the loop runs in registers.
+[[gnu::noinline]] void scan_columns(const std::int32_t* declared, std::size_t n, std::uint32_t height,
+                                    const std::uint8_t* bytes, std::size_t size, std::uint32_t* starts,
+                                    ColumnScan& scan)
+{
+    using Stop = ColumnScan::Stop;
+    // A span that starts before here lies wholly in the bytes: the longest has 255 voxels.
+    constexpr std::size_t longest_span = 3 + 2 * 255;
+    const std::size_t roomy_end = size > longest_span ? size - longest_span : 0;
+    std::size_t j = scan.column;
+    std::size_t at = scan.at;
+    std::uint32_t remaining = scan.remaining;
+    bool inside = scan.inside;
+    Stop stop = Stop::done;
+    for (; j < n; ++j) {
+        if (!inside) {
+            starts[j] = static_cast<std::uint32_t>(at);
+            const std::int32_t d = declared[j];
+            if (d == layout::empty_column)
+                continue;
+            if (static_cast<std::int64_t>(d) != static_cast<std::int64_t>(at)) {
+                stop = Stop::misplaced;
+                break;
+            }
+            // Equal, but taken from the table: the walk of this column then need not wait for
+            // the walk of the one before, and the processor overlaps the two.
+            at = static_cast<std::uint32_t>(d);
+            inside = true;
+            remaining = height;
         }
-        if (!input.expect_position(data_start + starts[j]))
-            return false;
-        std::size_t length = 0;
-        if (buffered_column_length(input, column.height, length)) {
-            column.spans.assign(input.buffered(), input.buffered() + length);
-            input.skip_buffered(length);
-            continue;
+        // Where a span surely fits, the bounds need no checks and the two faults share a branch.
+        while (remaining > 0 && at < roomy_end) {
+            const std::uint32_t skip = bytes[at];
+            const std::uint32_t count = bytes[at + 1];
+            const std::size_t repeated = at + 2 + 2 * std::size_t{count};
+            if ((skip + count > remaining) | (bytes[repeated] != count))
+                break; // the checked walk below says which
+            at = repeated + 1;
+            remaining -= skip + count;
         }
-        if (!read_column(input, column.height, spans))
-            return false;
-        column.spans = spans;
+        while (remaining > 0) {
+            if (size - at < 2) {
+                scan.needed = at + 2;
+                stop = Stop::more_bytes;
+                break;
+            }
+            const std::uint32_t skip = bytes[at];
+            const std::uint32_t count = bytes[at + 1];
+            if (skip + count > remaining) {
+                stop = Stop::too_many_cells;
+                break;
+            }
+            const std::size_t repeated = at + 2 + 2 * std::size_t{count};
+            if (repeated >= size) {
+                scan.needed = repeated + 1;
+                stop = Stop::more_bytes;
+                break;
+            }
+            if (bytes[repeated] != count) {
+                stop = Stop::count_differs;
+                break;
+            }
+            at = repeated + 1;
+            remaining -= skip + count;
+        }
+        if (stop != Stop::done)
+            break;
+        inside = false;
+        if (at > std::numeric_limits<std::uint32_t>::max()) {
+            stop = Stop::too_big;
+            break;
+        }
     }
-    return true;
+    scan.stop = stop;
+    scan.column = j;
+    scan.at = at;
+    scan.remaining = remaining;
+    scan.inside = inside;
+    if (stop == Stop::done)
+        starts[n] = static_cast<std::uint32_t>(at);
 }
 
 } // namespace
+
+// Reads one VXL file into a working model and says why when it cannot. (Outside the unnamed
+// namespace: VoxelColumns lets it hand over its buffers.)
+class VxlReader {
+public:
+    explicit VxlReader(std::istream& in) : in_(in), input_(in) {}
+
+    std::optional<ReadError> read(VoxelModel& model)
+    {
+        const std::istream::sentry sentry(in_, true);
+        if (!sentry)
+            return error(ReadError::Kind::cut_short, 0, "nothing can be read from the input");
+        if (!input_.open_at_current_position())
+            return error(ReadError::Kind::cut_short, 0, "the input cannot tell where it is");
+        start_ = input_.position();
+
+        VoxelModel working;
+        std::uint32_t section_count = 0;
+        std::uint32_t body_size = 0;
+        if (auto e = read_header(working, section_count, body_size))
+            return e;
+        std::vector<std::string> names;
+        if (auto e = read_section_headers(section_count, names))
+            return e;
+
+        const std::int64_t body_start =
+            start_ + static_cast<std::int64_t>(layout::header::size + layout::section_header::size * section_count);
+        const std::int64_t body_end = body_start + body_size;
+        std::vector<TailerOffsets> offsets;
+        if (auto e = read_tailers(body_end, names, working.sections, offsets))
+            return e;
+        known_end_ = body_end + static_cast<std::int64_t>(layout::tailer::size * section_count);
+        input_.data_end_at(known_end_);
+
+        if (!input_.seek_to(body_start))
+            return cut_short("the body");
+        for (std::uint32_t i = 0; i < section_count; ++i) {
+            enter_section(i, names[i]);
+            // The span bytes the layout gives a section: up to the next one's start table, or
+            // to the end of the body for the last.
+            const std::int64_t layout_end = i + 1 < section_count ? body_start + offsets[i + 1].span_start : body_end;
+            if (auto e = read_section_body(i, working.sections[i], offsets[i], body_start, body_end, layout_end))
+                return e;
+        }
+
+        // Where the data end; the outcome does not matter.
+        input_.leave_at(body_end + static_cast<std::int64_t>(layout::tailer::size * section_count));
+        model = std::move(working);
+        return std::nullopt;
+    }
+
+private:
+    static constexpr std::size_t table_block = 16 * 1024;     // entries
+    static constexpr std::size_t skip_by_reading = 64 * 1024; // bytes
+    static constexpr std::size_t scan_block = 128 * 1024;     // bytes of span data checked at a time
+    static constexpr std::uint32_t tailer_block = 512;
+
+    std::optional<ReadError> read_header(VoxelModel& working, std::uint32_t& section_count, std::uint32_t& body_size)
+    {
+        namespace header = layout::header;
+        unsigned char h[header::size];
+        const std::size_t got = input_.read_up_to(h, header::file_type_size);
+        const std::string_view expected(layout::file_type, sizeof layout::file_type); // with its NUL
+        if (std::string_view(reinterpret_cast<const char*>(h), got) != expected.substr(0, got)) {
+            input_.fail(got < header::file_type_size ? std::ios::eofbit | std::ios::failbit : std::ios::failbit);
+            return not_a_vxl_file(h, got);
+        }
+        if (got < header::file_type_size) {
+            input_.fail(std::ios::eofbit | std::ios::failbit);
+            return cut_short("the " + std::to_string(header::size) + "-byte header");
+        }
+        if (!input_.read(h + got, header::size - got))
+            return cut_short("the " + std::to_string(header::size) + "-byte header");
+
+        section_count = binary_io::load<std::uint32_t>(h + header::section_count);
+        body_size = binary_io::load<std::uint32_t>(h + header::body_size);
+        declared_end_ = start_ +
+                        static_cast<std::int64_t>(header::size + (layout::section_header::size + layout::tailer::size) *
+                                                                     section_count) +
+                        body_size;
+        working.remap_start = h[header::remap_start];
+        working.remap_end = h[header::remap_end];
+        std::array<std::uint8_t, Palette::byte_size> palette_bytes;
+        std::memcpy(palette_bytes.data(), h + header::palette, palette_bytes.size());
+        working.set_palette(Palette::from_bytes(palette_bytes));
+        return std::nullopt;
+    }
+
+    std::optional<ReadError> read_section_headers(std::uint32_t section_count, std::vector<std::string>& names)
+    {
+        namespace section_header = layout::section_header;
+        for (std::uint32_t i = 0; i < section_count; ++i) {
+            section_ = i;
+            section_name_.reset();
+            unsigned char h[section_header::size];
+            if (!input_.read(h, sizeof h))
+                return cut_short("its header");
+            const auto* name = reinterpret_cast<const char*>(h + section_header::name);
+            section_name_.emplace(name, strnlen(name, section_header::name_size));
+            const auto number = binary_io::load<std::uint32_t>(h + section_header::number);
+            if (number != i) {
+                return damaged(input_.position() -
+                                   static_cast<std::int64_t>(section_header::size - section_header::number),
+                               "its header gives it the number " + grouped(number));
+            }
+            names.push_back(*section_name_);
+        }
+        section_.reset();
+        section_name_.reset();
+        return std::nullopt;
+    }
+
+    // The tailers lie after the body; they are read without losing the bytes buffered at its start.
+    std::optional<ReadError> read_tailers(std::int64_t body_end, const std::vector<std::string>& names,
+                                          std::vector<VoxelSection>& sections, std::vector<TailerOffsets>& offsets)
+    {
+        constexpr std::size_t size = layout::tailer::size;
+        const auto section_count = static_cast<std::uint32_t>(names.size());
+        sections.reserve(section_count); // backed by the section headers read
+        offsets.reserve(section_count);
+        // Even without tailers the body must be passable, as far as the stream can tell.
+        if (section_count == 0 && !input_.read_elsewhere(body_end, nullptr, 0)) {
+            input_.fail(std::ios::failbit);
+            return cut_short("the body");
+        }
+        std::vector<unsigned char> block;
+        for (std::uint32_t first = 0; first < section_count;) {
+            const std::uint32_t n = std::min(tailer_block, section_count - first);
+            block.resize(n * size);
+            const auto got =
+                input_.read_elsewhere(body_end + static_cast<std::int64_t>(size * first), block.data(), block.size());
+            for (std::uint32_t k = 0; k < n; ++k, ++first) {
+                if (!got || (k + 1) * size > *got) {
+                    input_.fail(got ? std::ios::eofbit | std::ios::failbit : std::ios::failbit);
+                    enter_section(first, names[first]);
+                    return cut_short("its tailer");
+                }
+                VoxelSection section;
+                TailerOffsets section_offsets;
+                read_tailer(block.data() + k * size, section_offsets, section);
+                section.name = names[first];
+                sections.push_back(std::move(section));
+                offsets.push_back(section_offsets);
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::optional<ReadError> read_section_body(std::uint32_t index, VoxelSection& section, const TailerOffsets& offsets,
+                                               std::int64_t body_start, std::int64_t body_end, std::int64_t layout_end)
+    {
+        const std::size_t n = std::size_t{section.x_size} * section.y_size;
+        const auto body_offset = [](std::int32_t offset) { return "offset " + grouped(offset) + " from the body"; };
+        if (input_.position() != body_start + offsets.span_start)
+            return misplaced("its tailer", "the span start table", body_start + offsets.span_start,
+                             body_offset(offsets.span_start),
+                             index == 0 ? "the section headers end"
+                                        : "the span data of section " + std::to_string(index - 1) + " end",
+                             input_.position());
+        if (!read_start_table(n))
+            return cut_short("its span start table");
+        if (input_.position() != body_start + offsets.span_end)
+            return misplaced("its tailer", "the span end table", body_start + offsets.span_end,
+                             body_offset(offsets.span_end), "its span start table ends", input_.position());
+        if (!skip(n * layout::table_entry_size)) // read to keep the layout honest, then not used
+            return cut_short("its span end table");
+        const std::int64_t data_start = body_start + offsets.span_data;
+        if (input_.position() != data_start)
+            return misplaced("its tailer", "the span data", data_start, body_offset(offsets.span_data),
+                             "its span end table ends", input_.position());
+        return read_columns(section, data_start, std::clamp(layout_end, data_start, std::max(data_start, body_end)));
+    }
+
+    // Passes over bytes that must be there. Where the file is known to hold them, a long way
+    // is jumped; a short one is read through, which costs the next read no seek.
+    bool skip(std::size_t count)
+    {
+        const std::int64_t to = input_.position() + static_cast<std::int64_t>(count);
+        return to <= known_end_ && count > skip_by_reading ? input_.seek_to(to) : input_.skip(count);
+    }
+
+    // Where the file is not known to hold the table, it grows a block at a time as the entries
+    // arrive, so a table that is not there costs no memory.
+    bool read_start_table(std::size_t n)
+    {
+        starts_.clear();
+        if (input_.position() + static_cast<std::int64_t>(n * layout::table_entry_size) <= known_end_)
+            starts_.reserve(n);
+        while (starts_.size() < n) {
+            const std::size_t had = starts_.size();
+            const std::size_t more = std::min(n - had, table_block);
+            starts_.resize(had + more);
+            if (!input_.read(starts_.data() + had, more * layout::table_entry_size))
+                return false;
+        }
+        return true;
+    }
+
+    // The columns' spans, each checked to cover exactly the column's height. The bytes up to
+    // `layout_end` exist (the tailers after the body were read), so their buffer is made at
+    // once; they are read a block at a time and checked while the block is in the cache. A
+    // column that goes on past them reads on, and what the columns leave is given back.
+    std::optional<ReadError> read_columns(VoxelSection& section, std::int64_t data_start, std::int64_t layout_end)
+    {
+        using Stop = ColumnScan::Stop;
+        const std::size_t n = starts_.size();
+        if (std::all_of(starts_.begin(), starts_.end(), [](std::int32_t s) { return s == layout::empty_column; })) {
+            if (n != 0)
+                section.columns = VoxelColumns({}, VoxelColumns::Starts(n + 1, 0));
+            return std::nullopt;
+        }
+        const auto expected = static_cast<std::size_t>(layout_end - data_start);
+        VoxelColumns::Bytes bytes(expected);
+        std::size_t filled = 0;
+        VoxelColumns::Starts column_starts(n + 1); // backed by the start table just read
+        ColumnScan scan;
+        while (true) {
+            scan_columns(starts_.data(), n, section.z_size, bytes.data(), filled, column_starts.data(), scan);
+            if (scan.stop != Stop::more_bytes)
+                break;
+            if (scan.needed <= expected) {
+                // The next block of what the layout gives.
+                const std::size_t block = std::max(scan.needed - filled, std::min(expected - filled, scan_block));
+                filled += input_.read_up_to(bytes.data() + filled, block);
+                if (filled >= scan.needed)
+                    continue;
+            }
+            // Past what the layout gives, or the data end early: read on as far as the column goes.
+            bytes.resize(filled);
+            if (!read_on(bytes, scan.needed))
+                return cut_short("the spans of " + column_name(scan.column, section.x_size));
+            filled = bytes.size();
+        }
+        bytes.resize(filled);
+        const auto where = [&](std::size_t at) { return data_start + static_cast<std::int64_t>(at); };
+        const auto column = [&] { return column_name(scan.column, section.x_size); };
+        switch (scan.stop) {
+        case Stop::done:
+        case Stop::more_bytes: break;
+        case Stop::misplaced: {
+            const std::int32_t declared = starts_[scan.column];
+            std::size_t previous = scan.column;
+            while (previous > 0 && starts_[previous - 1] == layout::empty_column)
+                --previous;
+            return misplaced("the start table", column(), data_start + declared,
+                             "offset " + grouped(declared) + " into the span data",
+                             previous > 0 ? column_name(previous - 1, section.x_size) + " before it ends"
+                                          : "the span data begin",
+                             where(scan.at));
+        }
+        case Stop::too_many_cells: {
+            const std::uint32_t skip = bytes[scan.at];
+            const std::uint32_t count = bytes[scan.at + 1];
+            return damaged(where(scan.at), column() + ": a span skips " + counted(skip, "cell", "cells") +
+                                               " and holds " + counted(count, "voxel", "voxels") + ", but only " +
+                                               grouped(scan.remaining) + " of its " +
+                                               counted(section.z_size, "cell", "cells") + " are left");
+        }
+        case Stop::count_differs: {
+            const std::uint32_t count = bytes[scan.at + 1];
+            const std::size_t repeated = scan.at + 2 + 2 * std::size_t{count};
+            return damaged(where(repeated), column() + ": a span holds " + counted(count, "voxel", "voxels") +
+                                                ", but the count repeated after its voxels is " +
+                                                grouped(bytes[repeated]));
+        }
+        case Stop::too_big: return damaged(where(scan.at), "its span data run past 4 GiB");
+        }
+        if (scan.at < bytes.size()) {
+            input_.seek_to(where(scan.at));
+            bytes.resize(scan.at);
+        }
+        if (bytes.capacity() != bytes.size())
+            bytes.shrink_to_fit();
+        section.columns = VoxelColumns(std::move(bytes), std::move(column_starts));
+        return std::nullopt;
+    }
+
+    // Appends bytes from the input until `bytes` holds `needed`; false where the data end.
+    bool read_on(VoxelColumns::Bytes& bytes, std::size_t needed)
+    {
+        constexpr std::size_t step = 4096;
+        while (bytes.size() < needed) {
+            const std::size_t had = bytes.size();
+            bytes.resize(had + std::max(needed - had, step));
+            const std::size_t got = input_.read_up_to(bytes.data() + had, bytes.size() - had);
+            bytes.resize(had + got);
+            if (got == 0)
+                return input_.fail(std::ios::eofbit | std::ios::failbit);
+        }
+        return true;
+    }
+
+    void enter_section(std::uint32_t index, const std::string& name)
+    {
+        section_ = index;
+        section_name_ = name;
+    }
+
+    ReadError error(ReadError::Kind kind, std::int64_t at, std::string message) const
+    {
+        return {kind, std::move(message), at - start_, section_, section_name_};
+    }
+
+    std::string byte(std::int64_t at) const { return "byte " + grouped(at - start_); }
+
+    // Not the file type: the start of the 16-byte field, up to its first NUL, is shown.
+    ReadError not_a_vxl_file(const unsigned char* field, std::size_t got) const
+    {
+        const auto* text = reinterpret_cast<const char*>(field);
+        const std::string_view shown(text, strnlen(text, got));
+        return error(ReadError::Kind::not_this_format, start_,
+                     shown.empty() ? "not a VXL file: it does not start with \"Voxel Animation\""
+                                   : "not a VXL file: the header says " + read_error_text::quoted(shown));
+    }
+
+    ReadError damaged(std::int64_t at, std::string message)
+    {
+        input_.fail(std::ios::failbit);
+        return error(ReadError::Kind::damaged, at, std::move(message));
+    }
+
+    // A part that does not lie where the file says: a layout error, which also makes the stream bad.
+    ReadError misplaced(std::string_view placer, const std::string& what, std::int64_t declared,
+                        const std::string& declared_as, const std::string& before, std::int64_t reached)
+    {
+        input_.fail(std::ios::failbit | std::ios::badbit);
+        return error(ReadError::Kind::misplaced, reached,
+                     std::string(placer) + " places " + what + " at " + byte(declared) + " (" + declared_as +
+                         "), but " + before + " at " + byte(reached));
+    }
+
+    // The input has already failed; says how much of the file there is.
+    ReadError cut_short(const std::string& what)
+    {
+        const std::optional<std::int64_t> end = input_.data_end();
+        if (!end)
+            return error(ReadError::Kind::cut_short, input_.position(),
+                         "the data end before " + byte(input_.position()) + ", in " + what);
+        const std::int64_t size = std::max<std::int64_t>(*end - start_, 0);
+        std::string message;
+        if (size == 0)
+            message = "the file is empty";
+        else if (declared_end_ && *end < *declared_end_)
+            message = "the file ends after " + grouped(size) + " of " +
+                      counted(*declared_end_ - start_, "byte", "bytes") + ", in " + what;
+        else
+            message = "the file ends after " + counted(size, "byte", "bytes") + ", in " + what;
+        return error(ReadError::Kind::cut_short, *end, std::move(message));
+    }
+
+    std::istream& in_;
+    VxlInput input_;
+    std::int64_t start_ = 0;
+    std::optional<std::int64_t> declared_end_; // where the header says the data end
+    std::int64_t known_end_ = 0;               // the data are known to be there up to here
+    std::optional<std::uint32_t> section_;     // the section being read, for the messages
+    std::optional<std::string> section_name_;
+    // The start table of the section being read; its buffer serves every section.
+    std::vector<std::int32_t, UninitialisedAllocator<std::int32_t>> starts_;
+};
+
+namespace {
+
+std::size_t voxels_in(VoxelColumn column)
+{
+    std::size_t voxels = 0;
+    for (std::size_t i = 0; i + 1 < column.size(); i += 3u + 2u * column[i + 1])
+        voxels += column[i + 1];
+    return voxels;
+}
+
+} // namespace
+
+void VoxelColumns::push_back(VoxelColumn spans)
+{
+    if (spans.size() > std::numeric_limits<std::uint32_t>::max() - bytes_.size())
+        throw std::length_error("VoxelColumns: more than 4 GiB of span bytes");
+    if (starts_.empty())
+        starts_.push_back(0);
+    bytes_.insert(bytes_.end(), spans.begin(), spans.end());
+    starts_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+}
+
+std::size_t VoxelColumns::memory_bytes() const
+{
+    return bytes_.capacity() * sizeof(std::uint8_t) + starts_.capacity() * sizeof(std::uint32_t);
+}
 
 VoxelModel::VoxelModel()
 {
     set_palette(default_palette());
 }
 
-std::size_t VoxelColumn::voxel_count() const
-{
-    std::size_t voxels = 0;
-    for (std::size_t i = 0; i + 1 < spans.size();) {
-        const std::uint8_t count = spans[i + 1];
-        voxels += count;
-        i += 3u + 2u * count;
-    }
-    return voxels;
-}
-
 std::size_t VoxelSection::voxel_count() const
 {
     std::size_t voxels = 0;
-    for (const VoxelColumn& column : columns)
-        voxels += column.voxel_count();
+    for (const VoxelColumn column : columns)
+        voxels += voxels_in(column);
     return voxels;
+}
+
+std::optional<ReadError> read_voxel_model(std::istream& in, VoxelModel& model)
+{
+    return VxlReader(in).read(model);
 }
 
 std::istream& operator>>(std::istream& in, VoxelModel& model)
 {
-    const std::istream::sentry sentry(in, true);
-    if (!sentry)
-        return in;
-    VxlInput input(in);
-    if (!input.open_at_current_position())
-        return in;
-    const std::int64_t start = input.position();
-
-    unsigned char header[header_size];
-    if (!input.read(header, 16))
-        return in;
-    if (strnlen(reinterpret_cast<const char*>(header), 16) != sizeof file_type - 1 ||
-        std::memcmp(header, file_type, sizeof file_type - 1) != 0) {
-        input.fail(std::ios::failbit);
-        return in;
-    }
-    if (!input.read(header + 16, header_size - 16))
-        return in;
-    const std::uint32_t section_count = binary_io::load<std::uint32_t>(header + 20);
-    const std::uint32_t body_size = binary_io::load<std::uint32_t>(header + 28);
-
-    VoxelModel working;
-    working.remap_start = header[32];
-    working.remap_end = header[33];
-    std::array<std::uint8_t, Palette::byte_size> palette_bytes;
-    std::memcpy(palette_bytes.data(), header + 34, palette_bytes.size());
-    working.set_palette(Palette::from_bytes(palette_bytes));
-
-    std::vector<std::string> names;
-    for (std::uint32_t i = 0; i < section_count; ++i) {
-        unsigned char h[section_header_size];
-        if (!input.read(h, sizeof h))
-            return in;
-        if (binary_io::load<std::uint32_t>(h + 16) != i) {
-            input.fail(std::ios::failbit);
-            return in;
-        }
-        names.emplace_back(reinterpret_cast<const char*>(h), strnlen(reinterpret_cast<const char*>(h), 16));
-    }
-
-    const std::int64_t body_start = start + header_size + section_header_size * std::int64_t{section_count};
-    if (!input.seek_to(body_start + body_size))
-        return in;
-    std::vector<TailerOffsets> offsets;
-    for (std::uint32_t i = 0; i < section_count; ++i) {
-        VoxelSection section;
-        TailerOffsets section_offsets;
-        if (!read_tailer(input, section_offsets, section))
-            return in;
-        section.name = names[i];
-        working.sections.push_back(std::move(section));
-        offsets.push_back(section_offsets);
-    }
-
-    if (!input.seek_to(body_start))
-        return in;
-    for (std::uint32_t i = 0; i < section_count; ++i) {
-        if (!read_section_body(input, body_start, offsets[i], working.sections[i]))
-            return in;
-    }
-
-    const std::int64_t end = body_start + body_size + tailer_size * std::int64_t{section_count};
-    in.rdbuf()->pubseekpos(end, std::ios::in); // where the data ends; the outcome does not matter
-
-    model = std::move(working);
+    read_voxel_model(in, model);
     return in;
 }

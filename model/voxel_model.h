@@ -2,10 +2,14 @@
 
 #include "model/matrix34.h"
 #include "model/palette.h"
+#include "model/read_error.h"
+#include "model/uninitialised_allocator.h"
 #include "model/vector3.h"
 
 #include <cstdint>
 #include <iosfwd>
+#include <iterator>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -13,15 +17,85 @@
 class DrawSurface;
 class VoxelAnimation;
 
-// One vertical column of cells, kept in the file's span encoding: spans of
-// (skip, count, count x (colour, normal), count) from z = 0 upwards.
-struct VoxelColumn {
-    std::vector<std::uint8_t> spans;
-    std::uint8_t height = 0;
+// One column's span bytes: spans of (skip, count, count x (colour, normal), count) from z = 0
+// upwards, a view into its section's buffer. A column without voxels may hold no bytes at all.
+using VoxelColumn = std::span<const std::uint8_t>;
 
-    std::size_t voxel_count() const;
-    friend bool operator==(const VoxelColumn&, const VoxelColumn&) = default;
+// Every column of a section in one buffer, as the file lays them out: the span bytes of the
+// columns back to back in column order, and a table of where each one starts. Column j is the
+// bytes from its start to the next column's start, so a column that the file marks empty (start
+// offset -1) is an empty range, and costs four bytes of table.
+class VoxelColumns {
+public:
+    class const_iterator;
+    using value_type = VoxelColumn;
+
+    VoxelColumns() = default;
+
+    std::size_t size() const { return starts_.empty() ? 0 : starts_.size() - 1; }
+    bool empty() const { return size() == 0; }
+    VoxelColumn operator[](std::size_t j) const
+    {
+        return {bytes_.data() + starts_[j], bytes_.data() + starts_[j + 1]};
+    }
+    // The span bytes of every column, back to back.
+    std::span<const std::uint8_t> bytes() const { return bytes_; }
+    // Adds a column after the last one (sections built by hand; a reader builds all at once).
+    void push_back(VoxelColumn spans);
+    // What the two buffers hold: their capacities in bytes.
+    std::size_t memory_bytes() const;
+
+    const_iterator begin() const;
+    const_iterator end() const;
+
+    friend bool operator==(const VoxelColumns&, const VoxelColumns&) = default;
+
+private:
+    friend class VxlReader; // hands over the buffers it has filled and checked
+
+    using Bytes = std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>>;
+    using Starts = std::vector<std::uint32_t, UninitialisedAllocator<std::uint32_t>>;
+
+    // `starts`: one entry per column and one for the end, from 0 up to bytes.size(), never going down.
+    VoxelColumns(Bytes bytes, Starts starts) : bytes_(std::move(bytes)), starts_(std::move(starts)) {}
+
+    Bytes bytes_;
+    Starts starts_; // empty, or size() + 1 entries
 };
+
+class VoxelColumns::const_iterator {
+public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = VoxelColumn;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = VoxelColumn;
+
+    const_iterator() = default;
+    VoxelColumn operator*() const { return (*columns_)[index_]; }
+    const_iterator& operator++()
+    {
+        ++index_;
+        return *this;
+    }
+    const_iterator operator++(int)
+    {
+        const_iterator before = *this;
+        ++index_;
+        return before;
+    }
+    friend bool operator==(const const_iterator&, const const_iterator&) = default;
+
+private:
+    friend class VoxelColumns;
+    const_iterator(const VoxelColumns* columns, std::size_t index) : columns_(columns), index_(index) {}
+
+    const VoxelColumns* columns_ = nullptr;
+    std::size_t index_ = 0;
+};
+
+inline VoxelColumns::const_iterator VoxelColumns::begin() const { return {this, 0}; }
+inline VoxelColumns::const_iterator VoxelColumns::end() const { return {this, size()}; }
 
 class VoxelSection {
 public:
@@ -41,7 +115,7 @@ public:
     std::uint8_t y_size = 0;
     std::uint8_t z_size = 0;
     std::uint8_t normals_mode = 2;
-    std::vector<VoxelColumn> columns; // column (x, y) at x + y * x_size
+    VoxelColumns columns; // column (x, y) at x + y * x_size, each z_size cells high
 
     std::size_t voxel_count() const;
 
@@ -83,5 +157,9 @@ public:
                               std::span<const std::uint8_t> hidden, std::int32_t x, std::int32_t y) const;
 };
 
-// Reads a VXL file at the stream's position; on any failure the stream is failed and the model unchanged.
+// Reads a VXL file at the stream's position. On any failure the stream is failed (a layout
+// that differs from the file's own offsets also bad), the model is unchanged and the reason is
+// returned.
+std::optional<ReadError> read_voxel_model(std::istream& in, VoxelModel& model);
+// The same, for callers that only look at the stream's state.
 std::istream& operator>>(std::istream& in, VoxelModel& model);

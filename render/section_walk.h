@@ -104,7 +104,7 @@ private:
 // ended it. Spans that would run past the column's bytes end the walk of that column (the
 // reader never produces them).
 template <typename VisitRun>
-inline bool walk_column(const std::vector<std::uint8_t>& spans, Fixed16 x, Fixed16 y, Fixed16 cx, Fixed16 cy,
+inline bool walk_column(VoxelColumn spans, Fixed16 x, Fixed16 y, Fixed16 cx, Fixed16 cy,
                         bool upward, VisitRun& visit_run)
 {
     const std::uint8_t* const begin = spans.data();
@@ -178,7 +178,7 @@ bool walk_columns(const VoxelSection& section, const SectionWalk& w, PassRow&& p
             for (std::uint32_t c = 0; c < x_size; ++c) {
                 const std::uint32_t column = w.dx > 0 ? c : x_size - 1 - c;
                 const std::size_t index = column + std::size_t{row} * x_size;
-                if (index < column_count && visit_column(section.columns[index].spans, x, y, c))
+                if (index < column_count && visit_column(section.columns[index], x, y, c))
                     return true;
                 x += w.ix;
                 y += w.iy;
@@ -198,7 +198,7 @@ bool walk_section(const VoxelSection& section, const SectionWalk& w, VisitRun&& 
     const bool upward = w.dz > 0;
     return walk_columns(
         section, w, [](Fixed16, Fixed16) { return false; },
-        [&](const std::vector<std::uint8_t>& spans, Fixed16 x, Fixed16 y, std::uint32_t) {
+        [&](VoxelColumn spans, Fixed16 x, Fixed16 y, std::uint32_t) {
             return walk_column(spans, x, y, w.cx, w.cy, upward, visit_run);
         });
 }

@@ -154,7 +154,7 @@ struct InsideFiller {
     // all lie inside. A column whose spans go past its height (no file holds one) hands the runs
     // beyond it to `other_run`, which must check them.
     template <bool Upward, typename OtherRun>
-    void column(const std::vector<std::uint8_t>& spans, Fixed16 start_x, Fixed16 start_y, Fixed16 step_x,
+    void column(VoxelColumn spans, Fixed16 start_x, Fixed16 start_y, Fixed16 step_x,
                 Fixed16 step_y, std::uint32_t height, const OtherRun& other_run) const
     {
         const std::uint8_t* const begin = spans.data();
@@ -282,7 +282,7 @@ void draw_on_pixels(const VoxelSection& section, const render_detail::SectionWal
                         row_place = place_of(render_detail::row_box(section, walk, x, y));
                     return row_place == Place::outside;
                 },
-                [&](const std::vector<std::uint8_t>& spans, Fixed16 x, Fixed16 y, std::uint32_t) {
+                [&](VoxelColumn spans, Fixed16 x, Fixed16 y, std::uint32_t) {
                     const Place place = row_place != Place::across
                                             ? row_place
                                             : place_of(render_detail::column_box(section, walk, x, y));

@@ -22,13 +22,22 @@ bool write_file(const std::filesystem::path& path, const std::string& bytes)
     return true;
 }
 
+std::optional<ReadError> read_from(std::istream& in, VoxelAnimation& animation)
+{
+    return read_voxel_animation(in, animation);
+}
+
+std::optional<ReadError> read_from(std::istream& in, VoxelModel& model)
+{
+    return read_voxel_model(in, model);
+}
+
 template <typename T>
 bool read_back(const std::filesystem::path& path, T& value)
 {
     std::ifstream in(path, std::ios::binary);
-    in >> value;
-    if (!in) {
-        std::cerr << "make-sample: " << path << " does not read back\n";
+    if (const std::optional<ReadError> error = read_from(in, value)) {
+        std::cerr << "make-sample: " << path << " does not read back: " << error->describe() << "\n";
         return false;
     }
     return true;

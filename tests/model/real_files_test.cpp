@@ -65,8 +65,18 @@ TEST(RealFiles, SectionDetailsOfCc)
     EXPECT_EQ(body.min_bounds, Vector3(-32.5f, -19.5f, 0.0f));
     EXPECT_EQ(body.max_bounds, Vector3(36.5f, 19.5f, 17.0f));
     EXPECT_EQ(body.normals_mode, 2);
-    for (const VoxelColumn& column : body.columns)
-        ASSERT_EQ(column.height, 17);
+    // Every column with bytes covers exactly the section's 17 cells.
+    std::size_t with_bytes = 0;
+    for (const VoxelColumn column : body.columns) {
+        if (column.empty())
+            continue;
+        ++with_bytes;
+        std::size_t cells = 0;
+        for (std::size_t i = 0; i + 2 < column.size(); i += 3u + 2u * column[i + 1])
+            cells += std::size_t{column[i]} + column[i + 1];
+        ASSERT_EQ(cells, 17u);
+    }
+    EXPECT_GT(with_bytes, 0u);
 }
 
 TEST(RealFiles, ForeignVxlIsRefusedAndChangesNothing)
@@ -76,7 +86,11 @@ TEST(RealFiles, ForeignVxlIsRefusedAndChangesNothing)
     VoxelModel model;
     model.set_house_colour(3);
     const VoxelModel before = model;
-    EXPECT_FALSE(in >> model);
+    const std::optional<ReadError> error = read_voxel_model(in, model);
+    EXPECT_TRUE(in.fail());
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind, ReadError::Kind::not_this_format);
+    EXPECT_EQ(error->describe(), "not a VXL file: it does not start with \"Voxel Animation\"");
     EXPECT_TRUE(model.sections.empty());
     EXPECT_EQ(model.palette, before.palette);
     EXPECT_EQ(model.highlight_palette, before.highlight_palette);

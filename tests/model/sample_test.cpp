@@ -33,10 +33,10 @@ Sample read_sample()
 std::set<std::uint8_t> colours_of(const VoxelSection& section)
 {
     std::set<std::uint8_t> colours;
-    for (const VoxelColumn& column : section.columns)
-        for (std::size_t i = 0; i + 1 < column.spans.size(); i += 3u + 2u * column.spans[i + 1])
-            for (std::size_t v = 0; v < column.spans[i + 1]; ++v)
-                colours.insert(column.spans[i + 2 + 2 * v]);
+    for (const VoxelColumn column : section.columns)
+        for (std::size_t i = 0; i + 1 < column.size(); i += 3u + 2u * column[i + 1])
+            for (std::size_t v = 0; v < column[i + 1]; ++v)
+                colours.insert(column[i + 2 + 2 * v]);
     return colours;
 }
 

@@ -125,34 +125,60 @@ TEST(VoxelAnimation, BytesAfterTheLastTransformAreDropped)
     EXPECT_EQ(written(animation), exact);
 }
 
-TEST(VoxelAnimation, FailedReadsChangeNothing)
+TEST(VoxelAnimation, FailedReadsSayWhyAndChangeNothing)
 {
     const std::string good = three_frames_of_two().bytes();
     HvaFile overflowing;
     overflowing.frame_count = 0x10000u;
     overflowing.section_count = 0x10000u; // F x S does not fit 32 bits
     overflowing.section_names.assign(1, "a");
+    // 72 bytes, as if the counts fitted: in 32 bits F x S would wrap to 2 transforms, which the
+    // file does not hold either, so only the reason shows that the product was seen whole.
+    HvaFile wrapping;
+    wrapping.frame_count = 2'147'483'649u;
+    wrapping.section_count = 2;
+    wrapping.section_names = {"a", "b"};
+    wrapping.after_end = std::string(16, '\0');
     HvaFile huge_counts;
     huge_counts.frame_count = 0xFFFFFFFFu; // 24 bytes that promise 4 billion frames
     huge_counts.section_count = 1;
     HvaFile many_sections;
     many_sections.section_count = 0xFFFFFFFFu;
     many_sections.frame_count = 0;
+    ASSERT_EQ(wrapping.bytes().size(), 72u);
 
-    const std::pair<const char*, std::string> cases[] = {
-        {"cut by one byte", good.substr(0, good.size() - 1)},
-        {"cut in the counts", good.substr(0, 20)},
-        {"cut in the name", good.substr(0, 10)},
-        {"no bytes", ""},
-        {"count product past 32 bits", overflowing.bytes()},
-        {"4 billion frames claimed", huge_counts.bytes()},
-        {"4 billion sections claimed", many_sections.bytes()},
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string reason;
+    } cases[] = {
+        {"cut by one byte", good.substr(0, good.size() - 1), "the file ends after 343 of 344 bytes, in the transforms"},
+        {"cut in the names", good.substr(0, 40), "the file ends after 40 of 344 bytes, in the section names"},
+        {"cut in the counts", good.substr(0, 20), "the file ends after 20 bytes, in the 24-byte header"},
+        {"cut in the name", good.substr(0, 1), "the file ends after 1 byte, in the 24-byte header"},
+        {"no bytes", "", "the file is empty"},
+        {"count product past 32 bits", overflowing.bytes(),
+         "the header claims 65,536 frames of 65,536 sections: 4,294,967,296 transforms, more than a 32-bit count "
+         "can hold (byte 16)"},
+        {"count product past 32 bits by one frame", wrapping.bytes(),
+         "the header claims 2,147,483,649 frames of 2 sections: 4,294,967,298 transforms, more than a 32-bit count "
+         "can hold (byte 16)"},
+        {"4 billion frames claimed", huge_counts.bytes(),
+         "the file ends after 24 of 206,158,430,200 bytes, in the section names"},
+        {"4 billion sections claimed", many_sections.bytes(),
+         "the file ends after 24 of 68,719,476,744 bytes, in the section names"},
     };
-    for (const auto& [what, bytes] : cases) {
-        SCOPED_TRACE(what);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         VoxelAnimation animation = loaded_animation();
         const VoxelAnimation before = animation;
-        EXPECT_FALSE(read(bytes, animation));
+        std::istringstream in(c.bytes, std::ios::binary);
+        const std::optional<ReadError> error = read_voxel_animation(in, animation);
+        EXPECT_TRUE(in.fail());
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->describe(), c.reason);
+        expect_same(animation, before);
+        EXPECT_FALSE(read(c.bytes, animation)) << "through the stream operator";
         expect_same(animation, before);
     }
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -160,8 +161,7 @@ TEST(VoxelSectionDraw, SectionsWithoutVoxelsDrawNothingInEitherWalk)
 {
     VoxelSection empty_spans = make_section(2, 2, 3, [](int, int, int) { return std::nullopt; });
     VoxelSection no_bytes = make_section(2, 2, 3, colour_code);
-    for (VoxelColumn& column : no_bytes.columns)
-        column.spans.clear();
+    rewrite_columns(no_bytes, [](test_support::Bytes) { return test_support::Bytes{}; });
     VoxelSection zero_height = make_section(2, 2, 0, colour_code);
     VoxelSection zero_width = make_section(2, 2, 2, colour_code);
     zero_width.x_size = 0;
@@ -170,7 +170,7 @@ TEST(VoxelSectionDraw, SectionsWithoutVoxelsDrawNothingInEitherWalk)
     VoxelSection nan_bounds = make_section(2, 2, 0, colour_code);
     nan_bounds.max_bounds.z = std::numeric_limits<float>::quiet_NaN();
 
-    ASSERT_EQ(empty_spans.columns[0].spans, (std::vector<std::uint8_t>{3, 0, 0}));
+    ASSERT_TRUE(std::ranges::equal(empty_spans.columns[0], std::vector<std::uint8_t>{3, 0, 0}));
     const struct {
         const char* name;
         const VoxelSection& section;
@@ -245,8 +245,10 @@ TEST(VoxelSectionDraw, SpansPastTheColumnHeightNeverWriteOutsideThePixels)
     // written outside the picture. A 30 x 20 picture sits inside storage with a border of 8.
     VoxelSection s = make_section(3, 2, 4, colour_code, {-1, -1, -2});
     const std::vector<std::uint8_t> beyond_height{0, 2, 1, 0, 2, 0, 2, 255, 1, 3, 0, 1, 255, 2, 5, 0, 6, 0, 2};
-    for (VoxelColumn& column : s.columns)
-        column.spans.insert(column.spans.end(), beyond_height.begin(), beyond_height.end());
+    rewrite_columns(s, [&](test_support::Bytes spans) {
+        spans.insert(spans.end(), beyond_height.begin(), beyond_height.end());
+        return spans;
+    });
     constexpr std::uint32_t guard = 0x12345678u;
     for (int zoom = 1; zoom <= 8; ++zoom) {
         for (int octant = 0; octant < 8; ++octant) {

@@ -1,5 +1,6 @@
 #include "render/view_orientation.h"
 #include "render/view_picture.h"
+#include "tests/render/render_fixtures.h"
 #include "tests/support/real_data.h"
 
 #include "model/voxel_animation.h"
@@ -85,12 +86,12 @@ TEST(RealFiles, PickingAgreesWithThePicture)
             palette[i] = {static_cast<std::uint8_t>(i), 200, 0};
         pair.model.set_palette(palette);
         for (std::size_t i = 0; i < count; ++i)
-            for (VoxelColumn& column : pair.model.sections[i].columns) {
-                std::vector<std::uint8_t>& b = column.spans;
+            render_test::rewrite_columns(pair.model.sections[i], [i](test_support::Bytes b) {
                 for (std::size_t at = 0; at + 2 < b.size(); at += 3 + 2 * std::size_t{b[at + 1]})
                     for (std::size_t v = 0; v < b[at + 1]; ++v)
                         b[at + 2 + 2 * v] = static_cast<std::uint8_t>(i + 1);
-            }
+                return b;
+            });
         std::vector<std::uint8_t> hidden(count, 0);
         if (count > 1)
             hidden[1] = 1;

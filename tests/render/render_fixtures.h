@@ -71,10 +71,19 @@ inline VoxelSection make_section(std::uint8_t x_size, std::uint8_t y_size, std::
                 else
                     cells.push_back(std::nullopt);
             }
-            s.columns.push_back({test_support::encode_cells(cells), z_size});
+            s.columns.push_back(test_support::encode_cells(cells));
         }
     }
     return s;
+}
+
+// Gives every column of the section the bytes `rewrite` makes of its present ones.
+inline void rewrite_columns(VoxelSection& s, const std::function<test_support::Bytes(test_support::Bytes)>& rewrite)
+{
+    VoxelColumns columns;
+    for (const VoxelColumn column : s.columns)
+        columns.push_back(rewrite(test_support::Bytes(column.begin(), column.end())));
+    s.columns = std::move(columns);
 }
 
 // One voxel of colour `colour` in a 1 x 1 x 1 section at the origin.
@@ -106,7 +115,7 @@ inline VoxelAnimation animation_of(std::uint32_t frames, std::uint32_t sections,
     a.frame_count = frames;
     a.section_count = sections;
     for (std::uint32_t i = 0; i < sections; ++i)
-        a.section_names.push_back("S" + std::to_string(i));
+        a.section_names.push_back(std::string("S").append(std::to_string(i))); // "S" + ... warns falsely at -O3 (g++ 12)
     a.transforms = std::move(transforms);
     return a;
 }

@@ -1,5 +1,7 @@
 #include "tests/support/hva_builder.h"
 
+#include "model/file_layout.h"
+
 #include <bit>
 
 namespace test_support {
@@ -12,10 +14,10 @@ void append_u32(std::string& out, std::uint32_t value)
         out.push_back(static_cast<char>((value >> shift) & 0xFFu));
 }
 
-void append_field16(std::string& out, const std::string& text)
+void append_name_field(std::string& out, const std::string& text)
 {
-    std::string field = text.substr(0, 16);
-    field.resize(16, '\0');
+    std::string field = text.substr(0, hva_layout::name_size);
+    field.resize(hva_layout::name_size, '\0');
     out += field;
 }
 
@@ -27,11 +29,12 @@ std::string HvaFile::bytes() const
     const auto frames = sections == 0 ? 0u : static_cast<std::uint32_t>(transforms.size() / sections);
 
     std::string out;
-    append_field16(out, name);
+    append_name_field(out, name);
     append_u32(out, frame_count.value_or(frames));
     append_u32(out, section_count.value_or(sections));
     for (const std::string& s : section_names)
-        append_field16(out, s);
+        append_name_field(out, s);
+    static_assert(sizeof(Matrix34::elements) == hva_layout::matrix_size);
     for (const Matrix34& m : transforms)
         for (float e : m.elements)
             append_u32(out, std::bit_cast<std::uint32_t>(e));

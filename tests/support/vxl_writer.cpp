@@ -1,33 +1,49 @@
 #include "tests/support/vxl_writer.h"
 
+#include "model/file_layout.h"
+
+#include <algorithm>
+#include <array>
 #include <bit>
 
 namespace test_support {
 
 namespace {
 
-void append_u32(std::string& out, std::uint32_t value)
+namespace layout = vxl_layout;
+
+// Each record is laid out in a buffer of its own size, every field at its named offset.
+template <std::size_t Size>
+struct Record {
+    std::array<char, Size> bytes{};
+
+    void u32(std::size_t at, std::uint32_t value)
+    {
+        for (std::size_t k = 0; k < 4; ++k)
+            bytes[at + k] = static_cast<char>((value >> (8 * k)) & 0xFFu);
+    }
+    void i32(std::size_t at, std::int32_t value) { u32(at, static_cast<std::uint32_t>(value)); }
+    void f32(std::size_t at, float value) { u32(at, std::bit_cast<std::uint32_t>(value)); }
+    void byte(std::size_t at, std::uint8_t value) { bytes[at] = static_cast<char>(value); }
+    void vector(std::size_t at, const Vector3& v)
+    {
+        f32(at, v.x);
+        f32(at + 4, v.y);
+        f32(at + 8, v.z);
+    }
+    // These bytes, NUL-padded, cut at the field's size.
+    void text(std::size_t at, std::size_t size, const std::string& text)
+    {
+        std::copy_n(text.begin(), std::min(text.size(), size), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    void append_to(std::string& out) const { out.append(bytes.data(), bytes.size()); }
+};
+
+void append_table_entry(std::string& out, std::int32_t value)
 {
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(static_cast<char>((value >> shift) & 0xFFu));
-}
-
-void append_i32(std::string& out, std::int32_t value) { append_u32(out, static_cast<std::uint32_t>(value)); }
-
-void append_float(std::string& out, float value) { append_u32(out, std::bit_cast<std::uint32_t>(value)); }
-
-void append_field16(std::string& out, const std::string& text)
-{
-    std::string field = text.substr(0, 16);
-    field.resize(16, '\0');
-    out += field;
-}
-
-void append_vector(std::string& out, const Vector3& v)
-{
-    append_float(out, v.x);
-    append_float(out, v.y);
-    append_float(out, v.z);
+    Record<layout::table_entry_size> r;
+    r.i32(0, value);
+    r.append_to(out);
 }
 
 // The column bytes as written: empty columns have none.
@@ -109,21 +125,22 @@ void VxlSection::set_column(std::size_t x, std::size_t y, const std::vector<Span
 
 VxlLayout VxlFile::layout() const
 {
-    VxlLayout layout;
-    layout.body_start = header_size + section_header_size * sections.size();
-    std::size_t at = layout.body_start;
+    VxlLayout where;
+    where.body_start = layout::header::size + layout::section_header::size * sections.size();
+    std::size_t at = where.body_start;
     for (const VxlSection& s : sections) {
         const std::size_t n = s.column_count();
-        VxlLayout::SectionBody body{at, at + 4 * n, at + 8 * n, at + 8 * n};
+        const std::size_t table = layout::table_entry_size * n;
+        VxlLayout::SectionBody body{at, at + table, at + 2 * table, at + 2 * table};
         for (std::size_t j = 0; j < n; ++j)
             if (const Bytes* b = column_bytes(s, j))
                 body.end += b->size();
-        layout.sections.push_back(body);
+        where.sections.push_back(body);
         at = body.end;
     }
-    layout.tailers = at;
-    layout.end = at + tailer_size * sections.size();
-    return layout;
+    where.tailers = at;
+    where.end = at + layout::tailer::size * sections.size();
+    return where;
 }
 
 std::string VxlFile::bytes() const
@@ -134,31 +151,40 @@ std::string VxlFile::bytes() const
 
     std::string out;
     out.reserve(where.end + after_end.size());
-    append_field16(out, file_type);
-    append_u32(out, header_unused_1);
-    append_u32(out, section_count.value_or(true_section_count));
-    append_u32(out, header_unused_2.value_or(section_count.value_or(true_section_count)));
-    append_u32(out, body_size.value_or(static_cast<std::uint32_t>(where.tailers - where.body_start)));
-    out.push_back(static_cast<char>(remap_start));
-    out.push_back(static_cast<char>(remap_end));
-    for (const Rgb& c : palette.entries) {
-        out.push_back(static_cast<char>(c.red));
-        out.push_back(static_cast<char>(c.green));
-        out.push_back(static_cast<char>(c.blue));
+    {
+        namespace field = layout::header;
+        Record<field::size> h;
+        h.text(field::file_type, field::file_type_size, file_type);
+        h.u32(field::unused_1, header_unused_1);
+        h.u32(field::section_count, section_count.value_or(true_section_count));
+        h.u32(field::unused_2, header_unused_2.value_or(section_count.value_or(true_section_count)));
+        h.u32(field::body_size, body_size.value_or(static_cast<std::uint32_t>(where.tailers - where.body_start)));
+        h.byte(field::remap_start, remap_start);
+        h.byte(field::remap_end, remap_end);
+        for (std::size_t k = 0; k < palette.entries.size(); ++k) {
+            const Rgb& c = palette.entries[k];
+            h.byte(field::palette + 3 * k, c.red);
+            h.byte(field::palette + 3 * k + 1, c.green);
+            h.byte(field::palette + 3 * k + 2, c.blue);
+        }
+        h.append_to(out);
     }
 
     for (std::size_t i = 0; i < sections.size(); ++i) {
+        namespace field = layout::section_header;
         const VxlSection& s = sections[i];
-        append_field16(out, s.name);
-        append_u32(out, s.number.value_or(static_cast<std::uint32_t>(i)));
-        append_u32(out, s.header_unused_1);
-        append_u32(out, s.header_unused_2);
+        Record<field::size> h;
+        h.text(field::name, field::name_size, s.name);
+        h.u32(field::number, s.number.value_or(static_cast<std::uint32_t>(i)));
+        h.u32(field::unused_1, s.header_unused_1);
+        h.u32(field::unused_2, s.header_unused_2);
+        h.append_to(out);
     }
 
     for (const VxlSection& s : sections) {
         const std::size_t n = s.column_count();
-        std::vector<std::int32_t> starts(n, -1);
-        std::vector<std::int32_t> ends(n, -1);
+        std::vector<std::int32_t> starts(n, layout::empty_column);
+        std::vector<std::int32_t> ends(n, layout::empty_column);
         std::int32_t offset = 0;
         for (std::size_t j = 0; j < n; ++j) {
             if (const Bytes* b = column_bytes(s, j)) {
@@ -171,32 +197,35 @@ std::string VxlFile::bytes() const
             for (std::size_t j = 0; j < n; ++j)
                 ends[j] = j < s.end_table->size() ? (*s.end_table)[j] : 0;
         for (std::int32_t v : starts)
-            append_i32(out, v);
+            append_table_entry(out, v);
         for (std::int32_t v : ends)
-            append_i32(out, v);
+            append_table_entry(out, v);
         for (std::size_t j = 0; j < n; ++j)
             if (const Bytes* b = column_bytes(s, j))
                 out.append(b->begin(), b->end());
     }
 
     for (std::size_t i = 0; i < sections.size(); ++i) {
+        namespace field = layout::tailer;
         const VxlSection& s = sections[i];
         const VxlLayout::SectionBody& body = where.sections[i];
-        append_i32(out, static_cast<std::int32_t>(static_cast<std::int64_t>(body.start_table) - body_start) +
-                            s.faults.start_table_offset);
-        append_i32(out, static_cast<std::int32_t>(static_cast<std::int64_t>(body.end_table) - body_start) +
-                            s.faults.end_table_offset);
-        append_i32(out, static_cast<std::int32_t>(static_cast<std::int64_t>(body.data) - body_start) +
-                            s.faults.data_offset);
-        append_float(out, s.scale);
-        for (float e : s.transform.elements)
-            append_float(out, e);
-        append_vector(out, s.min_bounds);
-        append_vector(out, s.max_bounds);
-        out.push_back(static_cast<char>(s.x_size));
-        out.push_back(static_cast<char>(s.y_size));
-        out.push_back(static_cast<char>(s.z_size));
-        out.push_back(static_cast<char>(s.normals_mode));
+        auto from_body = [body_start](std::size_t at, std::int32_t fault) {
+            return static_cast<std::int32_t>(static_cast<std::int64_t>(at) - body_start) + fault;
+        };
+        Record<field::size> t;
+        t.i32(field::span_start_table, from_body(body.start_table, s.faults.start_table_offset));
+        t.i32(field::span_end_table, from_body(body.end_table, s.faults.end_table_offset));
+        t.i32(field::span_data, from_body(body.data, s.faults.data_offset));
+        t.f32(field::scale, s.scale);
+        for (std::size_t k = 0; k < s.transform.elements.size(); ++k)
+            t.f32(field::transform + 4 * k, s.transform.elements[k]);
+        t.vector(field::min_bounds, s.min_bounds);
+        t.vector(field::max_bounds, s.max_bounds);
+        t.byte(field::x_size, s.x_size);
+        t.byte(field::y_size, s.y_size);
+        t.byte(field::z_size, s.z_size);
+        t.byte(field::normals_mode, s.normals_mode);
+        t.append_to(out);
     }
     out.append(after_end.begin(), after_end.end());
     return out;

@@ -92,10 +92,6 @@ struct VxlLayout {
 };
 
 struct VxlFile {
-    static constexpr std::size_t header_size = 802;
-    static constexpr std::size_t section_header_size = 28;
-    static constexpr std::size_t tailer_size = 92;
-
     // The 16-byte file type field, written as these bytes NUL-padded.
     std::string file_type{"Voxel Animation"};
     std::uint32_t header_unused_1 = 1;                  // the games' files hold their palette count here
