@@ -2,6 +2,8 @@
 
 #include "model/voxel_model.h"
 
+#include <algorithm>
+
 namespace {
 
 Palette make_default_palette()
@@ -25,6 +27,45 @@ Palette make_default_palette()
     for (std::size_t i = 0; i < 8; ++i)
         p[224 + i] = high[i];
     // 232 to 255 stay black.
+    return p;
+}
+
+// A colour from hue (degrees, 0 to 359), saturation and value (0 to 255), in integers.
+Rgb from_hsv(int hue, int saturation, int value)
+{
+    const int f = hue % 60;
+    auto level = [value](int drop) { return static_cast<std::uint8_t>(value * (255 - drop) / 255); };
+    const std::uint8_t v = level(0);
+    const std::uint8_t p = level(saturation);
+    const std::uint8_t q = level(saturation * f / 60);
+    const std::uint8_t t = level(saturation * (60 - f) / 60);
+    switch (hue / 60) {
+    case 0: return {v, t, p};
+    case 1: return {q, v, p};
+    case 2: return {p, v, t};
+    case 3: return {p, q, v};
+    case 4: return {t, p, v};
+    default: return {v, p, q};
+    }
+}
+
+Palette make_preview_palette()
+{
+    Palette p;
+    p[0] = {0, 0, 0};
+    for (int shade = 1; shade < 16; ++shade) {
+        const auto level = static_cast<std::uint8_t>(40 + (shade - 1) * 215 / 14);
+        p[static_cast<std::size_t>(shade)] = {level, level, level};
+    }
+    for (int ramp = 1; ramp < 16; ++ramp) {
+        const int hue = (ramp - 1) * 168 % 360;
+        for (int shade = 0; shade < 16; ++shade) {
+            // Darker shades are fuller, lighter ones paler, as light washes a colour out.
+            const Rgb colour = from_hsv(hue, 224 - 6 * shade, 64 + shade * 191 / 15);
+            const int at = ramp == 1 ? 15 - shade : shade;
+            p[static_cast<std::size_t>(16 * ramp + at)] = colour;
+        }
+    }
     return p;
 }
 
@@ -52,6 +93,17 @@ std::array<std::uint8_t, Palette::byte_size> Palette::to_bytes() const
 const Palette& default_palette()
 {
     static const Palette palette = make_default_palette();
+    return palette;
+}
+
+bool is_all_zero(const Palette& palette)
+{
+    return std::all_of(palette.entries.begin(), palette.entries.end(), [](Rgb c) { return c == Rgb{}; });
+}
+
+const Palette& preview_palette()
+{
+    static const Palette palette = make_preview_palette();
     return palette;
 }
 

@@ -38,6 +38,21 @@ constexpr Rgb highlight_of(Rgb c)
 // The palette a new model starts with: a dark 6-bit palette (all values 0 to 63).
 const Palette& default_palette();
 
+// Whether every entry is black. The game's own model files often carry such a palette, since
+// the game colours them from a palette file of its own; drawn with it, a model is all black.
+bool is_all_zero(const Palette& palette);
+
+// A palette of our own for models that carry no colours, so that they are never drawn black.
+// Sixteen ramps of sixteen shades: ramp k holds entries 16k to 16k + 15.
+// - Ramp 0 is grey: black at entry 0, then from dark grey at 1 to white at 15.
+// - Ramp 1 is the house-colour range 16 to 31: red from light at 16 to dark at 31, the
+//   direction of the house-colour ramps, so a model keeps its light and shade when one is applied.
+// - Ramps 2 to 15 run from dark to light.
+// Ramps 1 to 15 have the hues (k - 1) x 168 degrees (modulo 360): fifteen hues at least 24
+// degrees apart, neighbouring ramps 168 degrees apart, so neighbouring ranges stand out.
+// No entry but 0 is darker than 40 in its brightest channel.
+const Palette& preview_palette();
+
 struct HouseColour {
     std::string_view name;
     Rgb start; // colour at the start of the house-colour range

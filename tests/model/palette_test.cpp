@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr int red = 1;
@@ -63,6 +66,69 @@ TEST(Palette, BytesRoundTrip)
     EXPECT_EQ(bytes[3 * 5 + 1], 250);
     EXPECT_EQ(bytes[3 * 5 + 2], 35);
     EXPECT_EQ(Palette::from_bytes(bytes), p);
+}
+
+TEST(Palette, AllZeroMeansEveryEntryBlack)
+{
+    EXPECT_TRUE(is_all_zero(Palette{}));
+    Palette one_blue;
+    one_blue[255] = {0, 0, 1};
+    EXPECT_FALSE(is_all_zero(one_blue));
+    EXPECT_FALSE(is_all_zero(default_palette()));
+    EXPECT_FALSE(is_all_zero(preview_palette()));
+}
+
+// Hue in degrees of a colour that is not grey.
+double hue_of(Rgb c)
+{
+    const double r = c.red, g = c.green, b = c.blue;
+    const double hue = std::atan2(std::sqrt(3.0) * (g - b), 2 * r - g - b) * 180 / std::acos(-1.0);
+    return hue < 0 ? hue + 360 : hue;
+}
+
+double hue_distance(double a, double b)
+{
+    const double d = std::fabs(a - b);
+    return std::min(d, 360 - d);
+}
+
+int brightness(Rgb c)
+{
+    return 2 * c.red + 5 * c.green + c.blue; // green weighs most, as the eye sees it
+}
+
+TEST(Palette, PreviewPaletteShowsEveryIndexInRampsOfDistinctHues)
+{
+    const Palette& p = preview_palette();
+    EXPECT_EQ(p[0], (Rgb{0, 0, 0}));
+    for (std::size_t i = 1; i < 256; ++i)
+        EXPECT_GE(std::max({p[i].red, p[i].green, p[i].blue}), 40) << "entry " << i << " is nearly black";
+
+    // Ramp 0 is grey, getting lighter.
+    for (std::size_t i = 1; i < 16; ++i) {
+        EXPECT_TRUE(p[i].red == p[i].green && p[i].green == p[i].blue) << "entry " << i;
+        EXPECT_GT(p[i].red, p[i - 1].red) << "entry " << i;
+    }
+    // The house range runs from light at 16 to dark at 31, as the house colours do; the other
+    // ramps from dark to light. Each keeps its hue.
+    double ramp_hues[16] = {};
+    for (std::size_t ramp = 1; ramp < 16; ++ramp) {
+        const std::size_t first = 16 * ramp;
+        ramp_hues[ramp] = hue_of(p[first + 8]);
+        for (std::size_t i = first; i < first + 16; ++i) {
+            EXPECT_LT(hue_distance(hue_of(p[i]), ramp_hues[ramp]), 6) << "entry " << i;
+            if (i == first)
+                continue;
+            if (ramp == 1) {
+                EXPECT_LT(brightness(p[i]), brightness(p[i - 1])) << "entry " << i;
+            } else {
+                EXPECT_GT(brightness(p[i]), brightness(p[i - 1])) << "entry " << i;
+            }
+        }
+    }
+    for (std::size_t a = 1; a < 16; ++a)
+        for (std::size_t b = a + 1; b < 16; ++b)
+            EXPECT_GE(hue_distance(ramp_hues[a], ramp_hues[b]), 20) << "ramps " << a << " and " << b;
 }
 
 TEST(HouseColour, RedRampOverTheDefaultRange)

@@ -3,40 +3,73 @@
 
 #include <gtest/gtest.h>
 
-#include <string_view>
+#include <stdexcept>
 
 namespace {
 
-std::span<const std::uint8_t> bytes_of(std::string_view text)
+// Every pixel different in colour and, when `alpha` is not 0xff, in alpha too.
+PixelImage pattern(int width, int height, bool varied_alpha)
 {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
-
-TEST(PngWriter, ChecksumsMatchTheirPublishedCheckValues)
-{
-    EXPECT_EQ(crc32_of(bytes_of("123456789")), 0xcbf43926u);
-    EXPECT_EQ(crc32_of(bytes_of("IEND")), 0xae426082u); // the CRC every PNG ends with
-    EXPECT_EQ(adler32_of(bytes_of("Wikipedia")), 0x11e60398u);
-    EXPECT_EQ(adler32_of({}), 1u);
+    PixelImage image(width, height);
+    PixelBuffer buffer = image.buffer();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t alpha = varied_alpha ? static_cast<std::uint32_t>(x * 37 + y * 11) % 256 : 0xffu;
+            buffer.row(y)[x] = (alpha << 24) | (to_pixel({static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
+                                                          static_cast<std::uint8_t>(x * 7 + y * 13)}) & 0xffffffu);
+        }
+    return image;
 }
 
 TEST(PngWriter, EncodedPicturesDecodeToTheSamePixels)
 {
-    // 1 x 1, and 200 x 120 whose 72,120 bytes of rows need two stored blocks.
-    for (auto [width, height] : {std::pair{1, 1}, {200, 120}}) {
-        PixelImage image(width, height);
-        PixelBuffer buffer = image.buffer();
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                buffer.row(y)[x] = to_pixel({static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
-                                             static_cast<std::uint8_t>(x * 7 + y * 13)});
+    struct Case {
+        int width;
+        int height;
+        PngChannels channels;
+        bool varied_alpha;
+    };
+    // RGB drops the alpha of the pixels it is given: they come back opaque.
+    const Case cases[] = {
+        {1, 1, PngChannels::rgb, false},
+        {200, 120, PngChannels::rgb, false},
+        {37, 19, PngChannels::rgb, true},
+        {1, 1, PngChannels::rgba, true},
+        {200, 120, PngChannels::rgba, true},
+    };
+    for (const Case& c : cases) {
+        const bool rgba = c.channels == PngChannels::rgba;
+        const PixelImage image = pattern(c.width, c.height, c.varied_alpha);
         std::string error;
-        const auto decoded = png_reading::decode(encode_png(image), error);
-        ASSERT_TRUE(decoded) << width << " x " << height << ": " << error;
-        EXPECT_EQ(decoded->width, static_cast<std::uint32_t>(width));
-        EXPECT_EQ(decoded->height, static_cast<std::uint32_t>(height));
-        EXPECT_EQ(decoded->pixels, image.pixels());
+        const auto decoded = png_reading::decode(encode_png(image, c.channels), error);
+        ASSERT_TRUE(decoded) << c.width << " x " << c.height << ": " << error;
+        EXPECT_EQ(decoded->width, static_cast<std::uint32_t>(c.width));
+        EXPECT_EQ(decoded->height, static_cast<std::uint32_t>(c.height));
+        EXPECT_EQ(decoded->alpha, rgba);
+        std::vector<std::uint32_t> expected = image.pixels();
+        if (!rgba) {
+            for (std::uint32_t& pixel : expected)
+                pixel |= 0xff000000u;
+        }
+        EXPECT_EQ(decoded->pixels, expected) << c.width << " x " << c.height << (rgba ? " RGBA" : " RGB");
     }
+}
+
+TEST(PngWriter, CompressesAndRefusesAnEmptyPicture)
+{
+    // A view's background with a few shapes: stored plainly it would take 787 KB.
+    PixelImage image(512, 512, 0xff000040u);
+    fill_pixels(image.buffer(), 100, 100, 300, 200, 0xff40c0ffu);
+    fill_pixels(image.buffer(), 250, 150, 260, 500, 0xffffffffu);
+    const std::vector<std::uint8_t> png = encode_png(image);
+    EXPECT_LT(png.size(), 50'000u);
+    std::string error;
+    const auto decoded = png_reading::decode(png, error);
+    ASSERT_TRUE(decoded) << error;
+    EXPECT_EQ(decoded->pixels, image.pixels());
+
+    EXPECT_THROW(encode_png(PixelImage(0, 5)), std::invalid_argument);
+    EXPECT_THROW(encode_png(PixelImage(5, 0), PngChannels::rgba), std::invalid_argument);
 }
 
 } // namespace
