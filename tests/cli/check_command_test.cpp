@@ -216,6 +216,18 @@ TEST_F(CheckCommand, ALinkToAFolderAboveIsNotFollowedRoundInALoop)
     EXPECT_EQ(run.out, loop + "/inner/a.vxl: ok\nchecked 1 file: 0 errors, 0 warnings\n");
 }
 
+// A Latin-1 name from an old archive must not make the line invalid JSON.
+TEST(CheckCommandJson, PathBytesThatAreNotUtf8BecomeReplacementCharacters)
+{
+    const test_support::TestFolder folder{"zeledit-check-json"};
+    const std::string file = folder.write("caf\xe9 \xc3\xa9t\xe9 \xc0\xaf.vxl", model_bytes({"Body"}));
+    const CheckRun run = check({"--json", file});
+    EXPECT_EQ(run.status, 0);
+    const std::string replaced = "\xEF\xBF\xBD";
+    EXPECT_EQ(run.out, "{\"file\":\"" + folder.path().string() + "/caf" + replaced + " \xc3\xa9t" + replaced + " " +
+                           replaced + replaced + ".vxl\",\"kind\":\"vxl\",\"errors\":[],\"warnings\":[]}\n");
+}
+
 TEST(CheckCommandUsage, WrongUsageIsStatusTwo)
 {
     const std::vector<std::string> cases[] = {{}, {"--json"}, {"--fast", "."}, {"--json=yes", "."}};
