@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <new>
 #include <ostream>
 #include <set>
 #include <utility>
@@ -100,26 +101,33 @@ FileBytes read_file(const std::string& path)
         file.failure = "cannot be opened: not a regular file";
         return file;
     }
-    // The size the file had a moment ago and one byte more, so that its end shows without the
-    // buffer growing; it grows only for a file that grew since.
-    file.bytes.resize(static_cast<std::size_t>(status.st_size) + 1);
-    std::size_t filled = 0;
-    for (;;) {
-        if (filled == file.bytes.size())
-            file.bytes.resize(filled + 64 * 1024);
-        const ssize_t got = ::read(fd, file.bytes.data() + filled, file.bytes.size() - filled);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            file.failure = "cannot be read: " + system_reason(errno);
-            file.bytes.clear();
-            return file;
+    try {
+        // The size the file had a moment ago and one byte more, so that its end shows without
+        // the buffer growing; it grows only for a file that grew since.
+        file.bytes.resize(static_cast<std::size_t>(status.st_size) + 1);
+        std::size_t filled = 0;
+        for (;;) {
+            if (filled == file.bytes.size())
+                file.bytes.resize(filled + 64 * 1024);
+            const ssize_t got = ::read(fd, file.bytes.data() + filled, file.bytes.size() - filled);
+            if (got < 0) {
+                if (errno == EINTR)
+                    continue;
+                file.failure = "cannot be read: " + system_reason(errno);
+                std::string().swap(file.bytes);
+                return file;
+            }
+            filled += static_cast<std::size_t>(got);
+            // A regular file reads short only at its end.
+            if (filled < file.bytes.size())
+                break;
         }
-        if (got == 0)
-            break;
-        filled += static_cast<std::size_t>(got);
+        file.bytes.resize(filled);
+    } catch (const std::bad_alloc&) {
+        // One file too big to hold ends the check of that file, not of the folder.
+        std::string().swap(file.bytes);
+        file.failure = "cannot be read: too large to hold in memory";
     }
-    file.bytes.resize(filled);
     return file;
 }
 
@@ -134,6 +142,7 @@ struct Target {
     std::string path;
     bool named = false;
     std::optional<std::string> failure;
+    std::string key = {}; // same_file_key(path)
 };
 
 // Turns the paths given into the files to check: folders are walked in name order, each folder
@@ -158,7 +167,8 @@ public:
 private:
     void add(Target target)
     {
-        if (files_seen_.insert(same_file_key(target.path)).second)
+        target.key = same_file_key(target.path);
+        if (files_seen_.insert(target.key).second)
             targets.push_back(std::move(target));
     }
 
@@ -174,14 +184,18 @@ private:
             add({folder.string(), false, "cannot be read: " + error.message()});
             return;
         }
+        // In name order: the paths differ only in their names.
         std::sort(entries.begin(), entries.end(), [](const fs::directory_entry& a, const fs::directory_entry& b) {
-            return a.path().filename().native() < b.path().filename().native();
+            return a.path().native() < b.path().native();
         });
         for (const fs::directory_entry& entry : entries) {
-            const std::string path = entry.path().string();
+            const std::string& path = entry.path().native();
+            // The folder's listing tells plain files apart without asking for each; links are
+            // followed, and a broken one is no folder and fails when its file is read.
+            std::error_code type_error;
             struct stat entry_status {};
-            // Followed through links; a broken link is no folder and fails when its file is read.
-            if (::stat(path.c_str(), &entry_status) == 0 && S_ISDIR(entry_status.st_mode))
+            if (entry.is_directory(type_error) && ::stat(path.c_str(), &entry_status) == 0 &&
+                S_ISDIR(entry_status.st_mode))
                 walk(entry.path(), entry_status);
             else if (kind_of(path) != FileKind::unknown)
                 add({path, false, {}});
@@ -199,7 +213,7 @@ public:
     {
         for (const Target& target : targets)
             if (!target.failure && kind_of(target.path) == FileKind::animation)
-                claimed_.insert(same_file_key(voxel_path_for(target.path)));
+                claimed_.insert(voxel_key(target));
     }
 
     // The reports of one target, in the order they are printed: an .hva's before its voxel file's.
@@ -209,9 +223,9 @@ public:
         if (target.failure)
             return {{target.path, kind, {}, {error_finding(*target.failure)}}};
         switch (kind) {
-        case FileKind::animation: return check_animation(target.path);
+        case FileKind::animation: return check_animation(target);
         case FileKind::model:
-            if (claimed_.count(same_file_key(target.path)) != 0)
+            if (claimed_.count(target.key) != 0)
                 return {}; // checked with its animation
             return {check_model_alone(target)};
         case FileKind::unknown: break;
@@ -223,8 +237,12 @@ private:
     // A model's section names, kept to compare another animation that the same file belongs to.
     using SectionNames = std::vector<std::string>;
 
-    std::vector<Report> check_animation(const std::string& path)
+    // The key of an animation's voxel file: only the name's ending differs from the animation's.
+    static std::string voxel_key(const Target& animation) { return voxel_path_for(animation.key); }
+
+    std::vector<Report> check_animation(const Target& target)
     {
+        const std::string& path = target.path;
         std::vector<Report> reports;
         Report animation_report{path, FileKind::animation, voxel_path_for(path), {}};
         std::optional<VoxelAnimation> animation;
@@ -238,7 +256,7 @@ private:
         }
 
         const std::string& voxel_path = *animation_report.voxel_file;
-        const std::string key = same_file_key(voxel_path);
+        const std::string key = voxel_key(target);
         auto known = models_.find(key);
         if (known == models_.end()) {
             FileBytes voxel_file = read_file(voxel_path);
