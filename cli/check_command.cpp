@@ -252,7 +252,7 @@ private:
         } else {
             AnimationCheck check = check_animation_file(file.bytes);
             animation_report.findings = std::move(check.findings);
-            animation = std::move(check.animation);
+            animation = std::move(check.content);
         }
 
         const std::string& voxel_path = *animation_report.voxel_file;
@@ -266,9 +266,9 @@ private:
             } else {
                 ModelCheck check = check_model_file(voxel_file.bytes);
                 std::optional<SectionNames> names;
-                if (check.model) {
+                if (check.content) {
                     names.emplace();
-                    for (const VoxelSection& section : check.model->sections)
+                    for (const VoxelSection& section : check.content->sections)
                         names->push_back(section.name);
                 }
                 known = models_.emplace(key, std::move(names)).first;

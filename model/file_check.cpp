@@ -232,16 +232,55 @@ void check_section(const VoxelSection& section, std::uint32_t index, const Secti
         place.span_data + static_cast<std::int64_t>(odd.first_at)));
 }
 
-// Reads `value` from the bytes as the file's reader does; a refusal is the check's one error.
-template <class Value>
-bool read_from(std::string_view bytes, std::optional<ReadError> (*read)(std::istream&, Value&), Value& value,
-               std::optional<ReadError>& refused, CheckFindings& findings)
+void animation_warnings(std::string_view bytes, const VoxelAnimation& animation, CheckFindings& findings)
 {
+    namespace layout = hva_layout;
+    if (animation.section_count == 0 && animation.frame_count != 0)
+        findings.push_back(file_warning("the header claims " + counted(animation.frame_count, "frame", "frames") +
+                                            " but no sections: there is nothing to move",
+                                        layout::header::frame_count));
+    check_transforms(animation, findings);
+    const std::uint64_t end = layout::header::size + layout::name_size * std::uint64_t{animation.section_count} +
+                              layout::matrix_size * animation.transforms.size();
+    if (bytes.size() > end)
+        findings.push_back(trailing_bytes(bytes.size(), end, "last transform"));
+}
+
+void model_warnings(std::string_view bytes, const VoxelModel& model, CheckFindings& findings)
+{
+    namespace layout = vxl_layout;
+    if (is_all_zero(model.palette))
+        findings.push_back(file_warning(
+            "the palette is all zeros: the game colours such a model from a palette file of its own",
+            layout::header::palette));
+    const std::vector<SectionPlace> places = section_places(bytes, model.sections.size());
+    for (std::uint32_t i = 0; i < model.sections.size(); ++i)
+        check_section(model.sections[i], i, places[i], findings);
+    const std::uint64_t end = places.empty() ? layout::header::size + binary_io::load<std::uint32_t>(
+                                                   reinterpret_cast<const unsigned char*>(bytes.data()) +
+                                                   layout::header::body_size)
+                                             : static_cast<std::uint64_t>(places.back().tailer) + layout::tailer::size;
+    if (bytes.size() > end)
+        findings.push_back(trailing_bytes(bytes.size(), end, "last tailer"));
+}
+
+// Reads the file from its bytes as its reader does; a refusal is the check's one error, and
+// only what the reader took is looked at further.
+template <class Content>
+FileCheck<Content> check_file(std::string_view bytes, std::optional<ReadError> (*read)(std::istream&, Content&),
+                              void (*warnings)(std::string_view, const Content&, CheckFindings&))
+{
+    FileCheck<Content> check;
     MemoryInput buffer(bytes);
     std::istream in(&buffer);
-    if ((refused = read(in, value)))
-        findings.push_back(refusal(*refused));
-    return !refused;
+    Content content;
+    if ((check.refused = read(in, content))) {
+        check.findings.push_back(refusal(*check.refused));
+        return check;
+    }
+    warnings(bytes, content, check.findings);
+    check.content = std::move(content);
+    return check;
 }
 
 } // namespace
@@ -257,46 +296,12 @@ std::optional<std::uint32_t> normal_table_size(std::uint8_t normals_mode)
 
 AnimationCheck check_animation_file(std::string_view bytes)
 {
-    namespace layout = hva_layout;
-    AnimationCheck check;
-    VoxelAnimation animation;
-    if (!read_from(bytes, read_voxel_animation, animation, check.refused, check.findings))
-        return check;
-    if (animation.section_count == 0 && animation.frame_count != 0)
-        check.findings.push_back(file_warning("the header claims " + counted(animation.frame_count, "frame", "frames") +
-                                                  " but no sections: there is nothing to move",
-                                              layout::header::frame_count));
-    check_transforms(animation, check.findings);
-    const std::uint64_t end = layout::header::size + layout::name_size * std::uint64_t{animation.section_count} +
-                              layout::matrix_size * animation.transforms.size();
-    if (bytes.size() > end)
-        check.findings.push_back(trailing_bytes(bytes.size(), end, "last transform"));
-    check.animation = std::move(animation);
-    return check;
+    return check_file(bytes, read_voxel_animation, animation_warnings);
 }
 
 ModelCheck check_model_file(std::string_view bytes)
 {
-    namespace layout = vxl_layout;
-    ModelCheck check;
-    VoxelModel model;
-    if (!read_from(bytes, read_voxel_model, model, check.refused, check.findings))
-        return check;
-    if (is_all_zero(model.palette))
-        check.findings.push_back(file_warning(
-            "the palette is all zeros: the game colours such a model from a palette file of its own",
-            layout::header::palette));
-    const std::vector<SectionPlace> places = section_places(bytes, model.sections.size());
-    for (std::uint32_t i = 0; i < model.sections.size(); ++i)
-        check_section(model.sections[i], i, places[i], check.findings);
-    const std::uint64_t end = places.empty() ? layout::header::size + binary_io::load<std::uint32_t>(
-                                                   reinterpret_cast<const unsigned char*>(bytes.data()) +
-                                                   layout::header::body_size)
-                                             : static_cast<std::uint64_t>(places.back().tailer) + layout::tailer::size;
-    if (bytes.size() > end)
-        check.findings.push_back(trailing_bytes(bytes.size(), end, "last tailer"));
-    check.model = std::move(model);
-    return check;
+    return check_file(bytes, read_voxel_model, model_warnings);
 }
 
 CheckFindings check_pair(const VoxelAnimation& animation, const std::vector<std::string>& model_section_names)

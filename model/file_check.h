@@ -26,20 +26,17 @@ struct CheckFinding {
 
 using CheckFindings = std::vector<CheckFinding>;
 
-// An HVA file checked: the animation when the reader took it, and what was found. A refused
-// file has one error, the reader's reason.
-struct AnimationCheck {
-    std::optional<VoxelAnimation> animation;
+// A file checked: what the reader made of it, when it took the file, and what was found. A
+// refused file has one error, the reader's reason.
+template <class Content>
+struct FileCheck {
+    std::optional<Content> content;
     std::optional<ReadError> refused;
     CheckFindings findings;
 };
 
-// A VXL file checked, likewise.
-struct ModelCheck {
-    std::optional<VoxelModel> model;
-    std::optional<ReadError> refused;
-    CheckFindings findings;
-};
+using AnimationCheck = FileCheck<VoxelAnimation>;
+using ModelCheck = FileCheck<VoxelModel>;
 
 // Warnings: frames claimed without sections, transforms that are NaN or infinite, bytes after
 // the last transform.

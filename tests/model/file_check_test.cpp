@@ -60,102 +60,83 @@ HvaFile clean_animation()
     return file;
 }
 
-std::int64_t tailer_field(const VxlFile& file, std::size_t section, std::size_t field)
-{
-    return static_cast<std::int64_t>(file.layout().tailers + vxl_layout::tailer::size * section + field);
-}
-
 TEST(FileCheck, CleanFilesHaveNoFindings)
 {
     const ModelCheck model = check_model_file(clean_model().bytes());
-    ASSERT_TRUE(model.model.has_value());
+    ASSERT_TRUE(model.content.has_value());
     EXPECT_FALSE(model.refused.has_value());
     EXPECT_TRUE(model.findings.empty()) << testing::PrintToString(model.findings);
 
     const AnimationCheck animation = check_animation_file(clean_animation().bytes());
-    ASSERT_TRUE(animation.animation.has_value());
+    ASSERT_TRUE(animation.content.has_value());
     EXPECT_TRUE(animation.findings.empty()) << testing::PrintToString(animation.findings);
-    EXPECT_TRUE(check_pair(*animation.animation, {"Body", "Turret"}).empty());
+    EXPECT_TRUE(check_pair(*animation.content, {"Body", "Turret"}).empty());
 }
 
 TEST(FileCheck, EachWarningOfAModelComesFromItsOwnFault)
 {
     namespace tailer = vxl_layout::tailer;
+    using Where = std::function<std::size_t(const test_support::VxlLayout&)>;
+    const auto in_tailer = [](std::size_t section, std::size_t field) -> Where {
+        return [=](const test_support::VxlLayout& l) { return l.tailers + tailer::size * section + field; };
+    };
+    const auto in_span_data = [](std::size_t section, std::size_t at) -> Where {
+        return [=](const test_support::VxlLayout& l) { return l.sections[section].data + at; };
+    };
     struct Case {
         const char* what;
         std::function<void(VxlFile&)> spoil;
-        std::function<CheckFindings(const VxlFile&)> expected;
+        std::string message; // the one warning
+        Where where;
+        std::optional<std::uint32_t> section;
     };
     const Case cases[] = {
         {"palette all zeros", [](VxlFile& f) { f.palette = Palette{}; },
-         [](const VxlFile&) {
-             return CheckFindings{warning(
-                 "the palette is all zeros: the game colours such a model from a palette file of its own", 34)};
-         }},
-        {"scale NaN", [](VxlFile& f) { f.sections[1].scale = nan; },
-         [](const VxlFile& f) {
-             return CheckFindings{
-                 warning("section 1 \"Turret\": its scale is nan", tailer_field(f, 1, tailer::scale), 1)};
-         }},
+         "the palette is all zeros: the game colours such a model from a palette file of its own",
+         [](const test_support::VxlLayout&) { return std::size_t{34}; }, std::nullopt},
+        {"scale NaN", [](VxlFile& f) { f.sections[1].scale = nan; }, "section 1 \"Turret\": its scale is nan",
+         in_tailer(1, tailer::scale), 1},
         {"transform infinite", [](VxlFile& f) { f.sections[0].transform.elements[7] = -inf; },
-         [](const VxlFile& f) {
-             return CheckFindings{warning("section 0 \"Body\": its transform holds NaN or infinite values",
-                                          tailer_field(f, 0, tailer::transform), 0)};
-         }},
+         "section 0 \"Body\": its transform holds NaN or infinite values", in_tailer(0, tailer::transform), 0},
         {"bound infinite", [](VxlFile& f) { f.sections[0].max_bounds.z = inf; },
-         [](const VxlFile& f) {
-             return CheckFindings{warning("section 0 \"Body\": its bounds hold NaN or infinite values: min (0, 0, 0), "
-                                          "max (2, 2, inf)",
-                                          tailer_field(f, 0, tailer::min_bounds), 0)};
-         }},
+         "section 0 \"Body\": its bounds hold NaN or infinite values: min (0, 0, 0), max (2, 2, inf)",
+         in_tailer(0, tailer::min_bounds), 0},
         {"bounds empty on y, inverted on z",
          [](VxlFile& f) {
              f.sections[0].min_bounds = {0, 2, 4};
              f.sections[0].max_bounds = {2, 2, -1.5f};
          },
-         [](const VxlFile& f) {
-             return CheckFindings{warning("section 0 \"Body\": its bounds are empty or inverted on y, z: "
-                                          "min (0, 2, 4), max (2, 2, -1.5)",
-                                          tailer_field(f, 0, tailer::min_bounds), 0)};
-         }},
+         "section 0 \"Body\": its bounds are empty or inverted on y, z: min (0, 2, 4), max (2, 2, -1.5)",
+         in_tailer(0, tailer::min_bounds), 0},
+        // Column (1, 0) is the second with bytes, after the 5 of column (0, 0): its first
+        // voxel's normal is its fourth byte.
         {"normals beyond the 36 of mode 2",
          [](VxlFile& f) {
              f.sections[0].set_column(1, 0, {Span{0, {Voxel{1, 36}}}, Span{0, {Voxel{1, 200}}}});
              f.sections[0].set_column(0, 1, {Span{1, {Voxel{1, 255}}}});
          },
-         [](const VxlFile& f) {
-             // Column (1, 0) is the second with bytes: its first voxel's normal is its fourth byte.
-             const std::int64_t at = static_cast<std::int64_t>(f.layout().sections[0].data + 5 + 3);
-             return CheckFindings{warning("section 0 \"Body\": 3 voxels have normal indices beyond the 36 normals of "
-                                          "mode 2, the first at (1, 0, 0) with index 36",
-                                          at, 0)};
-         }},
+         "section 0 \"Body\": 3 voxels have normal indices beyond the 36 normals of mode 2, the first at (1, 0, 0) "
+         "with index 36",
+         in_span_data(0, 5 + 3), 0},
         {"normal beyond the 244 of mode 4",
          [](VxlFile& f) { f.sections[1].set_column(0, 0, {Span{0, {Voxel{1, 244}}}}); },
-         [](const VxlFile& f) {
-             const std::int64_t at = static_cast<std::int64_t>(f.layout().sections[1].data + 3);
-             return CheckFindings{warning("section 1 \"Turret\": 1 voxel has a normal index beyond the 244 normals of "
-                                          "mode 4, the first at (0, 0, 0) with index 244",
-                                          at, 1)};
-         }},
+         "section 1 \"Turret\": 1 voxel has a normal index beyond the 244 normals of mode 4, the first at (0, 0, 0) "
+         "with index 244",
+         in_span_data(1, 3), 1},
         {"unknown normals mode", [](VxlFile& f) { f.sections[1].normals_mode = 3; },
-         [](const VxlFile& f) {
-             return CheckFindings{
-                 warning("section 1 \"Turret\": unknown normals mode 3", tailer_field(f, 1, tailer::normals_mode), 1)};
-         }},
+         "section 1 \"Turret\": unknown normals mode 3", in_tailer(1, tailer::normals_mode), 1},
         {"bytes after the last tailer", [](VxlFile& f) { f.after_end = {1, 2, 3}; },
-         [](const VxlFile& f) {
-             return CheckFindings{warning("3 bytes after the last tailer (the reader ignores them)",
-                                          static_cast<std::int64_t>(f.layout().end))};
-         }},
+         "3 bytes after the last tailer (the reader ignores them)",
+         [](const test_support::VxlLayout& l) { return l.end; }, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         VxlFile file = clean_model();
         c.spoil(file);
         const ModelCheck check = check_model_file(file.bytes());
-        EXPECT_TRUE(check.model.has_value());
-        EXPECT_EQ(check.findings, c.expected(file));
+        EXPECT_TRUE(check.content.has_value());
+        const auto at = static_cast<std::int64_t>(c.where(file.layout()));
+        EXPECT_EQ(check.findings, CheckFindings{warning(c.message, at, c.section)});
     }
 }
 
@@ -190,7 +171,7 @@ TEST(FileCheck, EachWarningOfAnAnimationComesFromItsOwnFault)
         HvaFile file = clean_animation();
         c.spoil(file);
         const AnimationCheck check = check_animation_file(file.bytes());
-        EXPECT_TRUE(check.animation.has_value());
+        EXPECT_TRUE(check.content.has_value());
         EXPECT_EQ(check.findings, c.expected);
     }
 }
@@ -201,7 +182,7 @@ TEST(FileCheck, ARefusedFileIsOneErrorWithTheReadersReason)
     model.sections[1].number = 7;
     const ModelCheck refused_model = check_model_file(model.bytes());
     ASSERT_TRUE(refused_model.refused.has_value());
-    EXPECT_FALSE(refused_model.model.has_value());
+    EXPECT_FALSE(refused_model.content.has_value());
     const std::int64_t number_at = 802 + 28 + 16;
     EXPECT_EQ(refused_model.findings,
               (CheckFindings{{Severity::error, "section 1 \"Turret\": its header gives it the number 7 (byte 846)",
@@ -220,7 +201,7 @@ TEST(FileCheck, ARefusedFileIsOneErrorWithTheReadersReason)
 
 TEST(FileCheck, APairNeedsTheSameSectionCountsAndShouldHaveTheSameNames)
 {
-    const VoxelAnimation animation = *check_animation_file(clean_animation().bytes()).animation;
+    const VoxelAnimation animation = *check_animation_file(clean_animation().bytes()).content;
     EXPECT_EQ(check_pair(animation, {"Body"}),
               (CheckFindings{{Severity::error,
                               "the animation has 2 sections, its voxel file 1: the window refuses the pair", {}, {}}}));
