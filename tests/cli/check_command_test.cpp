@@ -1,6 +1,7 @@
 // zeledit-cli check over files and folders: which files it takes, how it pairs them, what it
 // prints and the status it ends with.
 #include "cli/commands.h"
+#include "tests/cli/command_run.h"
 
 #include "tests/support/hva_builder.h"
 #include "tests/support/real_data.h"
@@ -10,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,19 +23,9 @@ using test_support::VxlSection;
 
 namespace {
 
-struct CheckRun {
-    int status;
-    std::string out;
-    std::string err;
-};
+using CheckRun = cli_test::CommandResult;
 
-CheckRun check(const std::vector<std::string>& args)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = cli::check_command.run(args, out, err);
-    return {status, out.str(), err.str()};
-}
+CheckRun check(const std::vector<std::string>& args) { return cli_test::run(cli::check_command, args); }
 
 std::string model_bytes(const std::vector<std::string>& names, bool colours = true)
 {
