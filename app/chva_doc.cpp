@@ -114,15 +114,21 @@ bool CHVADoc::OnOpenDocument(const QString& path)
 
     // From here on a failure has already cost the old contents; the flag tells the caller so.
     SetModifiedFlag(true);
+    std::optional<ReadError> refused;
     int read_error = 0;
     {
         const BusyCursor busy;
         errno = 0;
-        in >> animation;
+        refused = read_voxel_animation(in, animation);
         read_error = errno;
     }
-    if (in.fail()) {
-        ReportSaveLoadException(path, read_error, false, QStringLiteral("Failed to open document."));
+    if (refused) {
+        // The system names a failure of its own; otherwise the reader says what is wrong with the bytes.
+        if (read_error != 0)
+            ReportSaveLoadException(path, read_error, false, QStringLiteral("Failed to open document."));
+        else
+            report_refused_file(path, QStringLiteral("HVA animation file"),
+                                QString::fromStdString(refused->describe()));
         return false;
     }
     in.close();
@@ -145,26 +151,30 @@ bool CHVADoc::OnOpenDocument(const QString& path)
 bool CHVADoc::read_voxel_file(const QString& animation_path)
 {
     std::string voxel_file = voxel_path_for(file_system_path(animation_path));
-    bool asked_before = false;
+    bool first_attempt = true;
     for (;;) {
-        bool read = false;
+        bool opened = false;
+        std::optional<ReadError> refused;
         {
             const BusyCursor busy;
             std::ifstream in;
             if (!open_for_reading(voxel_file, in)) {
-                in >> model; // a failed read leaves the model as it was
-                read = !in.fail();
+                opened = true;
+                refused = read_voxel_model(in, model); // a failed read leaves the model as it was
             }
         }
-        if (read)
+        if (opened && !refused)
             return true;
-        // A file that cannot be read counts as missing: the user picks another, so the same
-        // broken file is never tried again without being chosen.
-        if (!asked_before) {
-            asked_before = true;
+        // Either way the user picks another file, so a file is never tried again without being
+        // chosen; a damaged one is named with its reason each time, a missing one asked for once.
+        if (opened) {
+            report_refused_file(QFile::decodeName(QByteArray::fromStdString(voxel_file)), QStringLiteral("voxel file"),
+                                QString::fromStdString(refused->describe()));
+        } else if (first_attempt) {
             prompts().message_box(QString::fromLatin1(resources::locate_voxel_message), MessageIcon::exclamation,
                                   MessageButtons::ok);
         }
+        first_attempt = false;
         const std::optional<QString> chosen = prompts().file_dialog(voxel_file_request(animation_path));
         if (!chosen)
             return false;

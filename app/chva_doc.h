@@ -48,7 +48,8 @@ public:
 
 private:
     // Reads the model from the voxel file beside `animation_path` or, failing that, from files
-    // the user chooses. False when the user gave up.
+    // the user chooses; a damaged file is reported with its reason before the next choice.
+    // False when the user gave up.
     bool read_voxel_file(const QString& animation_path);
 
     std::function<void(CHVADoc&)> show_animation_browser_;

@@ -1,5 +1,6 @@
 #include "cli/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <ostream>
 
@@ -152,10 +153,12 @@ std::optional<int> read_words(const std::vector<std::string>& args, const Gramma
         return session.help();
     if (words.error)
         return session.usage_error(*words.error);
-    if (words.positionals.size() != grammar.positionals.size())
+    const std::size_t declared = grammar.positionals.size();
+    const std::size_t given = words.positionals.size();
+    if (grammar.last_takes_rest ? given < declared : given != declared)
         return session.usage_error(grammar.wrong_count(grammar.positionals, words.positionals));
-    for (std::size_t i = 0; i < words.positionals.size(); ++i)
-        if (Reason reason = take_positional(i, words.positionals[i]))
+    for (std::size_t i = 0; i < given; ++i)
+        if (Reason reason = take_positional(std::min(i, declared - 1), words.positionals[i]))
             return session.usage_error(*reason);
     return std::nullopt;
 }

@@ -76,6 +76,7 @@ template <class Request>
 struct Positional {
     std::string_view name; // as the help text shows it: FILE.hva, X
     Store<Request> store;
+    bool takes_rest = false; // the last one only: it takes one or more words, each in turn
 };
 
 // Turns a word into a value, or says why it cannot.
@@ -150,6 +151,18 @@ Positional<Request> positional(std::string_view name, T Request::*field, std::ty
     return {name, [field, parse](Request& request, const std::string& word) { return parse(word, request.*field); }};
 }
 
+// One or more words at the end of the command, each added to the list.
+template <class Request>
+Positional<Request> positional_list(std::string_view name, std::vector<std::string> Request::*field)
+{
+    return {name,
+            [field](Request& request, const std::string& word) -> Reason {
+                (request.*field).push_back(word);
+                return std::nullopt;
+            },
+            true};
+}
+
 // The options of a part that several requests share (a base of Request), then Request's own.
 template <class Request, class Part>
 std::vector<Option<Request>> with_options_of(const std::vector<Option<Part>>& shared, std::vector<Option<Request>> own)
@@ -200,10 +213,12 @@ struct Grammar {
     std::vector<OptionRule> options;
     std::vector<std::string_view> positionals;
     const CountReason& wrong_count;
+    bool last_takes_rest = false; // the last positional takes every word left, at least one
 };
 
 // Reads `args` in order, handing each option's value to `take_option` (by its index in the
-// grammar) and then each positional to `take_positional`. Returns the exit status when the
+// grammar) and then each positional to `take_positional` (the words a last positional that
+// takes the rest gets all go to its index). Returns the exit status when the
 // command ends here (help, or wrong usage already reported), nothing when the request is whole.
 std::optional<int> read_words(const std::vector<std::string>& args, const Grammar& grammar, const Session& session,
                               const std::function<Reason(std::size_t, const std::string&)>& take_option,
@@ -231,6 +246,7 @@ struct CommandLine {
             grammar.options.push_back(option.rule);
         for (const Positional<Request>& word : positionals)
             grammar.positionals.push_back(word.name);
+        grammar.last_takes_rest = !positionals.empty() && positionals.back().takes_rest;
         Request request;
         const std::optional<int> ended = read_words(
             args, grammar, session,

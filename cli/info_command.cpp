@@ -3,8 +3,6 @@
 #include "cli/json_writer.h"
 #include "model/voxel_path.h"
 
-#include <algorithm>
-#include <cctype>
 #include <optional>
 #include <ostream>
 
@@ -21,27 +19,6 @@ struct InfoRequest {
     std::optional<std::string> voxel_path;
     bool json = false;
 };
-
-enum class FileKind { animation, model, unknown };
-
-bool ends_with_ignoring_case(std::string_view text, std::string_view suffix)
-{
-    if (text.size() < suffix.size())
-        return false;
-    return std::equal(suffix.begin(), suffix.end(), text.end() - static_cast<std::ptrdiff_t>(suffix.size()),
-                      [](char a, char b) {
-                          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-                      });
-}
-
-FileKind kind_of(std::string_view path)
-{
-    if (ends_with_ignoring_case(path, ".hva"))
-        return FileKind::animation;
-    if (ends_with_ignoring_case(path, ".vxl"))
-        return FileKind::model;
-    return FileKind::unknown;
-}
 
 // Quoted and escaped like JSON, so a name's control bytes never reach the terminal raw.
 std::string quoted_name(const std::string& bytes)

@@ -3,6 +3,8 @@
 #include "model/voxel_path.h"
 #include "resources/strings.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -46,17 +48,15 @@ std::optional<std::string> open_input(const std::string& path, std::ifstream& in
 
 std::optional<std::string> read_animation(std::istream& in, const std::string& path, VoxelAnimation& animation)
 {
-    in >> animation;
-    if (in.fail())
-        return file_error(path, "is not a valid HVA animation file (damaged or a different format)");
+    if (const std::optional<ReadError> error = read_voxel_animation(in, animation))
+        return file_error(path, "is not a valid HVA animation file: " + error->describe());
     return std::nullopt;
 }
 
 std::optional<std::string> read_model(std::istream& in, const std::string& path, VoxelModel& model)
 {
-    in >> model;
-    if (in.fail())
-        return file_error(path, "is not a valid VXL voxel model file (damaged or a different format)");
+    if (const std::optional<ReadError> error = read_voxel_model(in, model))
+        return file_error(path, "is not a valid VXL voxel model file: " + error->describe());
     return std::nullopt;
 }
 
@@ -66,6 +66,21 @@ std::string sections(std::size_t count)
 }
 
 } // namespace
+
+FileKind kind_of(std::string_view path)
+{
+    const auto lower = [](char c) { return std::tolower(static_cast<unsigned char>(c)); };
+    const auto ends_with = [&](std::string_view suffix) {
+        return path.size() >= suffix.size() &&
+               std::equal(suffix.begin(), suffix.end(), path.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+                          [&](char a, char b) { return lower(a) == lower(b); });
+    };
+    if (ends_with(".hva"))
+        return FileKind::animation;
+    if (ends_with(".vxl"))
+        return FileKind::model;
+    return FileKind::unknown;
+}
 
 std::optional<std::string> load_animation(const std::string& path, VoxelAnimation& animation)
 {

@@ -5,10 +5,15 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 // Loading of the command line's input files. Each function returns nothing on success and
 // otherwise the one line, naming the file, that the command prints on standard error.
 namespace cli {
+
+// What a file is taken for, by its ending in any case: ".hva" or ".vxl".
+enum class FileKind { animation, model, unknown };
+FileKind kind_of(std::string_view path);
 
 std::optional<std::string> load_animation(const std::string& path, VoxelAnimation& animation);
 // The animation and every byte it was read from, for a command that rewrites some of them.

@@ -12,6 +12,10 @@ std::string latin1_to_utf8(std::string_view bytes);
 // The shortest text that reads back as the same float; "nan", "inf" or "-inf" when not finite.
 std::string format_float(float value);
 
+// Bytes that should be UTF-8 but need not be (a file's path): valid sequences as they are,
+// every other byte as U+FFFD, so that JSON output stays valid.
+std::string valid_utf8(std::string_view bytes);
+
 // A JSON string literal holding the given UTF-8 text.
 std::string json_string(std::string_view utf8);
 

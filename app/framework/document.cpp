@@ -98,6 +98,11 @@ void Document::ReportSaveLoadException(const QString& path, int error_number, bo
     prompts().message_box(text, MessageIcon::exclamation, MessageButtons::ok);
 }
 
+void Document::report_refused_file(const QString& path, const QString& what, const QString& reason)
+{
+    prompts().message_box(refused_file_text(path, what, reason), MessageIcon::exclamation, MessageButtons::ok);
+}
+
 bool Document::save_modified()
 {
     if (!IsModified())

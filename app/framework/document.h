@@ -69,6 +69,9 @@ public:
     // `default_text` stands only where no text can be formed (a document without a path).
     virtual void ReportSaveLoadException(const QString& path, int error_number, bool saving,
                                          const QString& default_text);
+    // Reports a file that opened but whose contents were refused, with the reader's reason;
+    // `what` names the kind of file.
+    void report_refused_file(const QString& path, const QString& what, const QString& reason);
 
     // Before the data is replaced: asks "Save changes to ...?" when modified. False when the
     // user cancelled or the save failed, so the caller abandons what it was doing.

@@ -45,3 +45,8 @@ QString save_load_error_text(int error_number, const QString& path)
 {
     return QString::fromLatin1(error_format(error_number)).arg(path);
 }
+
+QString refused_file_text(const QString& path, const QString& what, const QString& reason)
+{
+    return QStringLiteral("%1 is not a valid %2: %3.").arg(path, what, reason);
+}

@@ -5,3 +5,7 @@
 // The text that reports a failed open or save of `path`, chosen by the error number (errno)
 // of the call that failed.
 QString save_load_error_text(int error_number, const QString& path);
+
+// The text that reports a file that opened but whose contents were refused: `what` names the
+// kind of file ("voxel file"), `reason` is the reader's.
+QString refused_file_text(const QString& path, const QString& what, const QString& reason);

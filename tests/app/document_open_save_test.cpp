@@ -85,14 +85,21 @@ TEST_F(DocumentFiles, AMissingVoxelFileIsAskedForOnceThenTheDialogReturnsUntilOn
 
     ASSERT_EQ(app().open_document_file(hva), Application::OpenResult::opened);
 
+    // The missing file is asked for once; the damaged one is named with its reason.
     const std::vector<Shown>& shown = prompts().shown();
-    ASSERT_EQ(shown.size(), 4u);
-    EXPECT_EQ(shown[0].kind, Shown::Kind::message);
-    EXPECT_EQ(shown[0].text, locate_voxel_text);
-    EXPECT_EQ(shown[0].icon, MessageIcon::exclamation);
-    EXPECT_EQ(shown[0].buttons, MessageButtons::ok);
-    for (std::size_t i = 1; i < shown.size(); ++i)
-        EXPECT_EQ(shown[i].kind, Shown::Kind::file_dialog) << i;
+    ASSERT_EQ(shown.size(), 5u);
+    const std::vector<Shown::Kind> kinds{Shown::Kind::message, Shown::Kind::file_dialog, Shown::Kind::file_dialog,
+                                         Shown::Kind::message, Shown::Kind::file_dialog};
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(shown[i].kind, kinds[i]) << i;
+    EXPECT_EQ(prompts().message_texts(),
+              (QStringList{locate_voxel_text, program.path(QStringLiteral("broken.vxl")) +
+                                                  " is not a valid voxel file: not a VXL file: the header says "
+                                                  "\"Voxel Animation \"."}));
+    for (const std::size_t i : {0, 3}) {
+        EXPECT_EQ(shown[i].icon, MessageIcon::exclamation);
+        EXPECT_EQ(shown[i].buttons, MessageButtons::ok);
+    }
     const FileDialogRequest& request = shown[1].request;
     EXPECT_EQ(request.mode, FileDialogRequest::Mode::open);
     EXPECT_EQ(request.default_suffix, QStringLiteral("vxl"));
@@ -114,7 +121,9 @@ TEST_F(DocumentFiles, AFailedPairingLeavesAnEmptyUntitledDocumentAndEmptiesThePa
     };
     const Case cases[] = {
         {"voxel file missing, dialog cancelled", std::nullopt, true, {locate_voxel_text}},
-        {"voxel file unreadable, dialog cancelled", std::string("not a voxel file"), true, {locate_voxel_text}},
+        {"voxel file damaged, dialog cancelled", std::string("not a voxel file"), true,
+         {program.path(QStringLiteral("other.vxl")) +
+          " is not a valid voxel file: not a VXL file: the header says \"not a voxel file\"."}},
         {"section counts differ", app_test::vxl_bytes(3), false, {mismatch_text}},
     };
     for (const Case& c : cases) {
@@ -177,7 +186,7 @@ TEST_F(DocumentFiles, AnAnimationThatCannotBeOpenedLeavesThePreviousDocumentAsIt
     }
 }
 
-TEST_F(DocumentFiles, AnAnimationCutShortIsAnUnknownErrorAndCostsTheOldContents)
+TEST_F(DocumentFiles, AnAnimationCutShortIsNamedWithItsReasonAndCostsTheOldContents)
 {
     ASSERT_EQ(app().open_document_file(program.write_pair(QStringLiteral("loaded"), 2, 2)),
               Application::OpenResult::opened);
@@ -187,7 +196,39 @@ TEST_F(DocumentFiles, AnAnimationCutShortIsAnUnknownErrorAndCostsTheOldContents)
 
     EXPECT_EQ(app().open_document_file(cut), Application::OpenResult::failed);
 
-    EXPECT_EQ(prompts().message_texts(), QStringList{"An unknown error occurred while accessing " + cut + "."});
+    EXPECT_EQ(prompts().message_texts(),
+              QStringList{cut + " is not a valid HVA animation file: the file ends after 334 of 344 bytes, in the "
+                                "transforms."});
+    EXPECT_EQ(prompts().shown().back().icon, MessageIcon::exclamation);
+    expect_empty_untitled();
+}
+
+// Choosing the damaged file again says why again: the open never goes round without a word.
+TEST_F(DocumentFiles, ADamagedVoxelFileIsNamedWithItsReasonEachTimeItIsChosen)
+{
+    const QString hva = program.path(QStringLiteral("tank.hva"));
+    write_bytes(hva, app_test::hva_bytes(1, 1));
+    const QString vxl = program.path(QStringLiteral("tank.vxl"));
+    test_support::VxlFile damaged;
+    damaged.sections = {test_support::VxlSection::sized("hull", 1, 1, 1)};
+    damaged.sections[0].number = 4;
+    write_bytes(vxl, damaged.bytes());
+    prompts().choose_file(vxl);
+    prompts().cancel_file_dialog();
+
+    EXPECT_EQ(app().open_document_file(hva), Application::OpenResult::failed);
+
+    const QString report =
+        vxl + " is not a valid voxel file: section 0 \"hull\": its header gives it the number 4 (byte 818).";
+    EXPECT_EQ(prompts().message_texts(), (QStringList{report, report}));
+    const std::vector<Shown>& shown = prompts().shown();
+    ASSERT_EQ(shown.size(), 4u);
+    for (const std::size_t i : {0, 2}) {
+        EXPECT_EQ(shown[i].icon, MessageIcon::exclamation);
+        EXPECT_EQ(shown[i].buttons, MessageButtons::ok);
+    }
+    EXPECT_EQ(shown[1].kind, Shown::Kind::file_dialog);
+    EXPECT_EQ(shown[3].kind, Shown::Kind::file_dialog);
     expect_empty_untitled();
 }
 

@@ -107,17 +107,16 @@ TEST(InfoCommand, RefusedFilesGiveStatusOneAndOneLine)
 {
     REQUIRE_REAL_DATA();
     const std::string missing = real("no-such-file.hva");
+    const std::string not_a_model =
+        ": is not a valid VXL voxel model file: not a VXL file: it does not start with \"Voxel Animation\"\n";
     struct Case {
         std::vector<std::string> args;
         std::string line;
     };
     const Case cases[] = {
-        {{real("aceofspades.vxl")},
-         "zeledit-cli: " + real("aceofspades.vxl") +
-             ": is not a valid VXL voxel model file (damaged or a different format)\n"},
+        {{real("aceofspades.vxl")}, "zeledit-cli: " + real("aceofspades.vxl") + not_a_model},
         {{real("cc.hva"), "--vxl", real("aceofspades.vxl"), "--json"},
-         "zeledit-cli: " + real("aceofspades.vxl") +
-             ": is not a valid VXL voxel model file (damaged or a different format)\n"},
+         "zeledit-cli: " + real("aceofspades.vxl") + not_a_model},
         {{missing}, "zeledit-cli: " + missing + ": cannot be opened: No such file or directory\n"},
         {{real("legs.hva"), "--vxl", real("cc.vxl")},
          "zeledit-cli: " + real("legs.hva") +

@@ -1,5 +1,7 @@
 #include "cli/input_files.h"
 
+#include "cli/commands.h"
+
 #include "tests/support/hva_builder.h"
 #include "tests/support/test_folder.h"
 #include "tests/support/vxl_writer.h"
@@ -8,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -67,16 +70,60 @@ TEST_F(InputFilesTest, RefusedFileGetsOneLineNamingItAndTheReason)
         {cli::load_animation(dir_.string(), animation), dir_.string() + ": cannot be opened: Is a directory"},
         {cli::load_model("/dev/null", model), "/dev/null: cannot be opened: not a regular file"},
         {cli::load_animation(hva_file, animation),
-         hva_file + ": is not a valid HVA animation file (damaged or a different format)"},
-        {cli::load_model(not_vxl, model), not_vxl + ": is not a valid VXL voxel model file (damaged or a different format)"},
+         hva_file + ": is not a valid HVA animation file: the file ends after 60 of 152 bytes, in the transforms"},
+        {cli::load_model(not_vxl, model),
+         not_vxl + ": is not a valid VXL voxel model file: not a VXL file: the header says \"Voxel Animations\""},
         {cli::load_model(truncated_vxl, model),
-         truncated_vxl + ": is not a valid VXL voxel model file (damaged or a different format)"},
-        {cli::load_model(hva_file, model), hva_file + ": is not a valid VXL voxel model file (damaged or a different format)"},
+         truncated_vxl + ": is not a valid VXL voxel model file: section 0 \"piece 0\": the file ends after 900 of 954 "
+                         "bytes, in its tailer"},
+        {cli::load_model(hva_file, model),
+         hva_file + ": is not a valid VXL voxel model file: not a VXL file: the header says \"TEST\""},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(c.error.has_value()) << c.expected;
         EXPECT_EQ(*c.error, "zeledit-cli: " + c.expected);
     }
+}
+
+TEST_F(InputFilesTest, EveryCommandNamesTheReadersReasonInItsOneLine)
+{
+    const std::string cut = write("cut.hva", hva(2).substr(0, 60));
+    const std::string tank = write("tank.hva", hva(1));
+    VxlFile damaged;
+    damaged.sections = {VxlSection::sized("piece 0", 1, 1, 1)};
+    damaged.sections[0].number = 5;
+    const std::string tank_vxl = write("tank.vxl", damaged.bytes());
+    const std::string out_png = (dir_ / "out.png").string();
+
+    const std::string cut_line = "zeledit-cli: " + cut +
+                                 ": is not a valid HVA animation file: the file ends after 60 of 152 bytes, in the "
+                                 "transforms\n";
+    const std::string model_line = "zeledit-cli: " + tank_vxl +
+                                   ": is not a valid VXL voxel model file: section 0 \"piece 0\": its header gives it "
+                                   "the number 5 (byte 818)\n";
+    struct Case {
+        const cli::Command& command;
+        std::vector<std::string> args;
+        std::string line;
+    };
+    const Case cases[] = {
+        {cli::info_command, {cut}, cut_line},
+        {cli::info_command, {tank}, model_line},
+        {cli::render_command, {cut, "--output", out_png}, cut_line},
+        {cli::render_command, {tank, "--output", out_png}, model_line},
+        {cli::pick_command, {cut, "0", "0"}, cut_line},
+        {cli::pick_command, {tank, "0", "0"}, model_line},
+        {cli::rename_command, {cut, "0", "Hull"}, cut_line},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command.listing.name) + " " + testing::PrintToString(c.args));
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(c.command.run(c.args, out, err), 1);
+        EXPECT_EQ(err.str(), c.line);
+        EXPECT_EQ(out.str(), "");
+    }
+    EXPECT_FALSE(fs::exists(out_png));
 }
 
 TEST_F(InputFilesTest, UnreadableFileSaysPermissionDenied)

@@ -60,6 +60,8 @@ const std::string program_usage =
     "      print the section under a point of a view, or -1\n"
     "  rename FILE.hva INDEX NAME [--output OUT.hva]\n"
     "      give a section a new name, written back safely\n"
+    "  check PATH... [--json] [--verbose]\n"
+    "      check files and folders for what the readers refuse and what a modder should know\n"
     "\n"
     "'zeledit-cli <command> --help' describes a command's options.\n"
     "'zeledit-cli --version' prints the program's version.\n"
@@ -69,7 +71,7 @@ TEST(Program, ExitStatusAndOutputOfTheRealProgram)
 {
     const test_support::TestFolder folder{"zeledit-program"};
     const std::string hva = folder.write("sample.hva", test_support::sample_hva().bytes());
-    folder.write("sample.vxl", test_support::sample_vxl().bytes());
+    const std::string vxl = folder.write("sample.vxl", test_support::sample_vxl().bytes());
     const std::string missing = folder.file("missing.hva");
 
     struct Case {
@@ -109,6 +111,12 @@ TEST(Program, ExitStatusAndOutputOfTheRealProgram)
          "zeledit-cli: " + missing + ": cannot be opened: No such file or directory\n"},
         {{"info", hva}, 0, "animation " + hva + "\n  name: \"", "", true},
         {{"pick", hva, "--", "-1000", "-1000"}, 0, "-1\n", ""},
+        {{"check"}, 2, "", "zeledit-cli check: no file or folder given (see 'zeledit-cli check --help')\n"},
+        {{"check", missing},
+         1,
+         missing + ": error: cannot be opened: No such file or directory\nchecked 1 file: 1 error, 0 warnings\n",
+         ""},
+        {{"check", "--verbose", hva}, 0, hva + ": ok\n" + vxl + ": ok\nchecked 2 files: 0 errors, 0 warnings\n", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));

@@ -7,6 +7,7 @@
 // is (-5, 0, 3), so that in the side view ("xz") it covers logical (-5, -3) to (-4, -2).
 
 #include "cli/commands.h"
+#include "tests/cli/command_run.h"
 #include "tests/support/hva_builder.h"
 #include "tests/support/vxl_writer.h"
 
@@ -14,7 +15,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -23,19 +23,8 @@ namespace view_command_test {
 
 namespace fs = std::filesystem;
 
-struct CommandResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-inline CommandResult run(const cli::Command& command, const std::vector<std::string>& args)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = command.run(args, out, err);
-    return {status, out.str(), err.str()};
-}
+using cli_test::CommandResult;
+using cli_test::run;
 
 inline void write_file(const fs::path& path, const std::string& bytes)
 {

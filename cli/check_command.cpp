@@ -1,0 +1,402 @@
+#include "cli/commands.h"
+#include "cli/input_files.h"
+#include "cli/json_writer.h"
+#include "model/file_check.h"
+#include "model/voxel_path.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <new>
+#include <ostream>
+#include <set>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace cli {
+namespace {
+
+namespace fs = std::filesystem;
+using Severity = CheckFinding::Severity;
+
+constexpr std::string_view check_usage =
+    "usage: zeledit-cli check PATH... [--json] [--verbose]\n"
+    "  Checks .hva animations and .vxl voxel files, and every such file in the folders named\n"
+    "  (their subfolders too, in name order), and reports what the readers refuse and what a\n"
+    "  modder should know: an all-zero palette, section names that differ between an animation\n"
+    "  and its voxel file, NaN or infinite values, empty or inverted bounds, normal indices\n"
+    "  beyond their table, bytes after the data.\n"
+    "  An .hva is checked with the voxel file the window opens with it (its name with \"vxl\" for\n"
+    "  the last three characters): one that is missing, or has other section counts, is an error.\n"
+    "  A .vxl without an .hva is checked alone.\n"
+    "  In a folder, files of other endings are passed over, and a .vxl that does not start with\n"
+    "  \"Voxel Animation\" is another format sharing the ending: one warning, not an error. Any\n"
+    "  other file that cannot be read is an error, and so is every file named here that is not\n"
+    "  an .hva or a .vxl (files are told apart by their ending).\n"
+    "  Prints one line per finding, \"FILE: error: ...\" or \"FILE: warning: ...\", and last\n"
+    "  \"checked N files: E errors, W warnings\". --verbose adds \"FILE: ok\" for each file without\n"
+    "  findings. --json prints one JSON object per file and line instead, and the summary on\n"
+    "  standard error.\n"
+    "  Exit status 0 when no file has an error (warnings do not count), 1 otherwise, 2 wrong usage.\n";
+
+struct CheckRequest {
+    std::vector<std::string> paths;
+    bool json = false;
+    bool verbose = false;
+};
+
+// What is said about one file (or a path that is none).
+struct Report {
+    std::string file;
+    FileKind kind = FileKind::unknown;
+    std::optional<std::string> voxel_file; // for an .hva: the voxel file checked with it
+    CheckFindings findings;
+};
+
+CheckFinding error_finding(std::string message)
+{
+    return {Severity::error, std::move(message), {}, {}};
+}
+
+std::string system_reason(int error)
+{
+    return error != 0 ? std::strerror(error) : "unknown error";
+}
+
+// A file's bytes, read once; `failure` says why there are none.
+struct FileBytes {
+    std::string bytes;
+    std::optional<std::string> failure; // "cannot be opened: ...", "cannot be read: ..."
+    bool missing = false;
+};
+
+FileBytes read_file(const std::string& path)
+{
+    FileBytes file;
+    // Not blocking, so that a pipe with a checked file's name cannot stall the walk.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        file.missing = errno == ENOENT;
+        file.failure = "cannot be opened: " + system_reason(errno);
+        return file;
+    }
+    auto close_file = [](const int* open_fd) { ::close(*open_fd); };
+    const std::unique_ptr<int, decltype(close_file)> closing(&fd, close_file);
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        file.failure = "cannot be opened: " + system_reason(errno);
+        return file;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        file.failure = "cannot be opened: " + system_reason(EISDIR);
+        return file;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        file.failure = "cannot be opened: not a regular file";
+        return file;
+    }
+    try {
+        // The size the file had a moment ago and one byte more, so that its end shows without
+        // the buffer growing; it grows only for a file that grew since.
+        file.bytes.resize(static_cast<std::size_t>(status.st_size) + 1);
+        std::size_t filled = 0;
+        for (;;) {
+            if (filled == file.bytes.size())
+                file.bytes.resize(filled + 64 * 1024);
+            const ssize_t got = ::read(fd, file.bytes.data() + filled, file.bytes.size() - filled);
+            if (got < 0) {
+                if (errno == EINTR)
+                    continue;
+                file.failure = "cannot be read: " + system_reason(errno);
+                std::string().swap(file.bytes);
+                return file;
+            }
+            filled += static_cast<std::size_t>(got);
+            // A regular file reads short only at its end.
+            if (filled < file.bytes.size())
+                break;
+        }
+        file.bytes.resize(filled);
+    } catch (const std::bad_alloc&) {
+        // One file too big to hold ends the check of that file, not of the folder.
+        std::string().swap(file.bytes);
+        file.failure = "cannot be read: too large to hold in memory";
+    }
+    return file;
+}
+
+// The same file named twice, or named and found in a folder, is checked once.
+std::string same_file_key(const std::string& path)
+{
+    return fs::path(path).lexically_normal().string();
+}
+
+// Something to check: a file named or found, or a path already known to fail.
+struct Target {
+    std::string path;
+    bool named = false;
+    std::optional<std::string> failure;
+    std::string key = {}; // same_file_key(path)
+};
+
+// Turns the paths given into the files to check: folders are walked in name order, each folder
+// once however many links lead to it, so that a link to a folder above cannot loop.
+class Gathering {
+public:
+    std::vector<Target> targets;
+
+    void add_named(const std::string& path)
+    {
+        struct stat status {};
+        if (::stat(path.c_str(), &status) != 0) {
+            add({path, true, "cannot be opened: " + system_reason(errno)});
+            return;
+        }
+        if (S_ISDIR(status.st_mode))
+            walk(path, status);
+        else
+            add({path, true, {}});
+    }
+
+private:
+    void add(Target target)
+    {
+        target.key = same_file_key(target.path);
+        if (files_seen_.insert(target.key).second)
+            targets.push_back(std::move(target));
+    }
+
+    void walk(const fs::path& folder, const struct stat& status)
+    {
+        if (!folders_seen_.insert({status.st_dev, status.st_ino}).second)
+            return;
+        std::vector<fs::directory_entry> entries;
+        std::error_code error;
+        for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+            entries.push_back(*it);
+        if (error) {
+            add({folder.string(), false, "cannot be read: " + error.message()});
+            return;
+        }
+        // In name order: the paths differ only in their names.
+        std::sort(entries.begin(), entries.end(), [](const fs::directory_entry& a, const fs::directory_entry& b) {
+            return a.path().native() < b.path().native();
+        });
+        for (const fs::directory_entry& entry : entries) {
+            const std::string& path = entry.path().native();
+            // The folder's listing tells plain files apart without asking for each; links are
+            // followed, and a broken one is no folder and fails when its file is read.
+            std::error_code type_error;
+            struct stat entry_status {};
+            if (entry.is_directory(type_error) && ::stat(path.c_str(), &entry_status) == 0 &&
+                S_ISDIR(entry_status.st_mode))
+                walk(entry.path(), entry_status);
+            else if (kind_of(path) != FileKind::unknown)
+                add({path, false, {}});
+        }
+    }
+
+    std::set<std::string> files_seen_;
+    std::set<std::pair<dev_t, ino_t>> folders_seen_;
+};
+
+// Checks the targets in order, each .hva with its voxel file.
+class Checking {
+public:
+    explicit Checking(const std::vector<Target>& targets)
+    {
+        for (const Target& target : targets)
+            if (!target.failure && kind_of(target.path) == FileKind::animation)
+                claimed_.insert(voxel_key(target));
+    }
+
+    // The reports of one target, in the order they are printed: an .hva's before its voxel file's.
+    std::vector<Report> check(const Target& target)
+    {
+        const FileKind kind = kind_of(target.path);
+        if (target.failure)
+            return {{target.path, kind, {}, {error_finding(*target.failure)}}};
+        switch (kind) {
+        case FileKind::animation: return check_animation(target);
+        case FileKind::model:
+            if (claimed_.count(target.key) != 0)
+                return {}; // checked with its animation
+            return {check_model_alone(target)};
+        case FileKind::unknown: break;
+        }
+        return {{target.path, kind, {}, {error_finding("not an .hva or .vxl file")}}};
+    }
+
+private:
+    // A model's section names, kept to compare another animation that the same file belongs to.
+    using SectionNames = std::vector<std::string>;
+
+    // The key of an animation's voxel file: only the name's ending differs from the animation's.
+    static std::string voxel_key(const Target& animation) { return voxel_path_for(animation.key); }
+
+    std::vector<Report> check_animation(const Target& target)
+    {
+        const std::string& path = target.path;
+        std::vector<Report> reports;
+        Report animation_report{path, FileKind::animation, voxel_path_for(path), {}};
+        std::optional<VoxelAnimation> animation;
+        FileBytes file = read_file(path);
+        if (file.failure) {
+            animation_report.findings.push_back(error_finding(*file.failure));
+        } else {
+            AnimationCheck check = check_animation_file(file.bytes);
+            animation_report.findings = std::move(check.findings);
+            animation = std::move(check.content);
+        }
+
+        const std::string& voxel_path = *animation_report.voxel_file;
+        const std::string key = voxel_key(target);
+        auto known = models_.find(key);
+        if (known == models_.end()) {
+            FileBytes voxel_file = read_file(voxel_path);
+            if (voxel_file.failure) {
+                animation_report.findings.push_back(error_finding(
+                    "voxel file " + voxel_path + (voxel_file.missing ? " not found" : " " + *voxel_file.failure)));
+            } else {
+                ModelCheck check = check_model_file(voxel_file.bytes);
+                std::optional<SectionNames> names;
+                if (check.content) {
+                    names.emplace();
+                    for (const VoxelSection& section : check.content->sections)
+                        names->push_back(section.name);
+                }
+                known = models_.emplace(key, std::move(names)).first;
+                reports.push_back({voxel_path, FileKind::model, {}, std::move(check.findings)});
+            }
+        }
+        if (animation && known != models_.end() && known->second) {
+            for (CheckFinding& finding : check_pair(*animation, *known->second))
+                animation_report.findings.push_back(std::move(finding));
+        }
+        reports.insert(reports.begin(), std::move(animation_report));
+        return reports;
+    }
+
+    Report check_model_alone(const Target& target)
+    {
+        Report report{target.path, FileKind::model, {}, {}};
+        FileBytes file = read_file(target.path);
+        if (file.failure) {
+            report.findings.push_back(error_finding(*file.failure));
+            return report;
+        }
+        ModelCheck check = check_model_file(file.bytes);
+        // Found in a folder, another format that shares the ending is only passed over.
+        if (!target.named && check.refused && check.refused->kind == ReadError::Kind::not_this_format) {
+            report.findings = {{Severity::warning,
+                                "skipped: not a voxel animation file (" + check.refused->describe() + ")",
+                                check.refused->offset,
+                                {}}};
+            return report;
+        }
+        report.findings = std::move(check.findings);
+        return report;
+    }
+
+    std::set<std::string> claimed_;                              // voxel files of the animations checked
+    std::map<std::string, std::optional<SectionNames>> models_; // voxel files read; nothing when refused
+};
+
+std::string_view severity_word(Severity severity)
+{
+    return severity == Severity::error ? "error" : "warning";
+}
+
+void print_text(std::ostream& out, const Report& report, bool verbose)
+{
+    if (report.findings.empty() && verbose)
+        out << report.file << ": ok\n";
+    for (const CheckFinding& finding : report.findings)
+        out << report.file << ": " << severity_word(finding.severity) << ": " << finding.message << "\n";
+}
+
+void print_json_findings(std::ostream& out, const CheckFindings& findings, Severity severity)
+{
+    out << "[";
+    bool first = true;
+    for (const CheckFinding& finding : findings) {
+        if (finding.severity != severity)
+            continue;
+        out << (first ? "" : ",") << "{\"message\":" << json_string(valid_utf8(finding.message));
+        if (finding.offset)
+            out << ",\"offset\":" << *finding.offset;
+        if (finding.section)
+            out << ",\"section\":" << *finding.section;
+        out << "}";
+        first = false;
+    }
+    out << "]";
+}
+
+void print_json(std::ostream& out, const Report& report)
+{
+    out << "{\"file\":" << json_string(valid_utf8(report.file)) << ",\"kind\":"
+        << (report.kind == FileKind::animation ? "\"hva\"" : report.kind == FileKind::model ? "\"vxl\"" : "null");
+    if (report.voxel_file)
+        out << ",\"voxel_file\":" << json_string(valid_utf8(*report.voxel_file));
+    out << ",\"errors\":";
+    print_json_findings(out, report.findings, Severity::error);
+    out << ",\"warnings\":";
+    print_json_findings(out, report.findings, Severity::warning);
+    out << "}\n";
+}
+
+std::string counted(std::size_t n, std::string_view one, std::string_view many)
+{
+    return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+int check(const CheckRequest& request, const Session& session)
+{
+    Gathering gathering;
+    for (const std::string& path : request.paths)
+        gathering.add_named(path);
+
+    Checking checking(gathering.targets);
+    std::size_t files = 0;
+    std::size_t errors = 0;
+    std::size_t warnings = 0;
+    for (const Target& target : gathering.targets) {
+        for (const Report& report : checking.check(target)) {
+            ++files;
+            for (const CheckFinding& finding : report.findings)
+                ++(finding.severity == Severity::error ? errors : warnings);
+            if (request.json)
+                print_json(session.out(), report);
+            else
+                print_text(session.out(), report, request.verbose);
+        }
+    }
+    const std::string summary = "checked " + counted(files, "file", "files") + ": " +
+                                counted(errors, "error", "errors") + ", " + counted(warnings, "warning", "warnings");
+    (request.json ? session.err() : session.out()) << summary << "\n";
+    return errors == 0 ? exit_ok : exit_bad_file;
+}
+
+} // namespace
+
+const CommandLine<CheckRequest> check_line{
+    .listing = {"check", "PATH... [--json] [--verbose]", "check files and folders for what the readers refuse and "
+                                                         "what a modder should know"},
+    .help = check_usage,
+    .options = {flag("json", &CheckRequest::json, Repeats::yes), flag("verbose", &CheckRequest::verbose, Repeats::yes)},
+    .positionals = {positional_list("PATH", &CheckRequest::paths)},
+    .wrong_count = [](const std::vector<std::string_view>&,
+                      const std::vector<std::string>&) { return std::string("no file or folder given"); },
+    .work = check,
+};
+
+const Command check_command = command_of<check_line>();
+
+} // namespace cli

@@ -1,0 +1,331 @@
+#include "model/file_check.h"
+
+#include "model/binary_io.h"
+#include "model/file_layout.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <streambuf>
+
+namespace {
+
+using read_error_text::grouped;
+using Severity = CheckFinding::Severity;
+
+// The bytes of a file already in memory as a stream the readers can read and seek.
+class MemoryInput : public std::streambuf {
+public:
+    explicit MemoryInput(std::string_view bytes)
+    {
+        char* first = const_cast<char*>(bytes.data()); // only ever read
+        setg(first, first, first + bytes.size());
+    }
+
+protected:
+    pos_type seekoff(off_type offset, std::ios::seekdir from, std::ios::openmode which) override
+    {
+        const off_type size = egptr() - eback();
+        const off_type base = from == std::ios::beg ? 0 : from == std::ios::cur ? gptr() - eback() : size;
+        if (!(which & std::ios::in) || offset < -base || offset > size - base)
+            return pos_type(off_type(-1));
+        setg(eback(), eback() + base + offset, egptr());
+        return pos_type(base + offset);
+    }
+
+    pos_type seekpos(pos_type position, std::ios::openmode which) override
+    {
+        return seekoff(off_type(position), std::ios::beg, which);
+    }
+};
+
+std::string counted(std::uint64_t n, std::string_view one, std::string_view many)
+{
+    return grouped(static_cast<std::int64_t>(n)) + " " + std::string(n == 1 ? one : many);
+}
+
+// Shortest text that reads back as the same float: "0.083333336", "nan", "-inf".
+std::string number(float value)
+{
+    std::array<char, 32> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), result.ptr);
+}
+
+std::string point(const Vector3& v)
+{
+    return "(" + number(v.x) + ", " + number(v.y) + ", " + number(v.z) + ")";
+}
+
+bool finite(const Vector3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool finite(const Matrix34& m)
+{
+    for (const float e : m.elements)
+        if (!std::isfinite(e))
+            return false;
+    return true;
+}
+
+// A warning about the file as a whole, shown at one byte.
+CheckFinding file_warning(std::string message, std::uint64_t offset)
+{
+    return {Severity::warning, std::move(message), static_cast<std::int64_t>(offset), {}};
+}
+
+CheckFinding refusal(const ReadError& error)
+{
+    return {Severity::error, error.describe(), error.offset, error.section};
+}
+
+// A finding about one section, led by its number and name as the readers' reasons are.
+CheckFinding about_section(Severity severity, std::uint32_t index, const std::string& name, std::string message,
+                           std::optional<std::int64_t> offset)
+{
+    std::string line;
+    line.append("section ").append(std::to_string(index)).append(" ").append(read_error_text::quoted(name));
+    line.append(": ").append(message);
+    return {severity, std::move(line), offset, index};
+}
+
+CheckFinding trailing_bytes(std::size_t file_size, std::uint64_t end, std::string_view after)
+{
+    return file_warning(
+        counted(file_size - end, "byte", "bytes") + " after the " + std::string(after) + " (the reader ignores them)",
+        end);
+}
+
+void check_transforms(const VoxelAnimation& animation, CheckFindings& findings)
+{
+    namespace layout = hva_layout;
+    const std::uint32_t sections = animation.section_count;
+    const std::uint64_t first_matrix = layout::header::size + layout::name_size * std::uint64_t{sections};
+    for (std::uint32_t s = 0; s < sections; ++s) {
+        std::uint32_t bad = 0;
+        std::uint32_t first_frame = 0;
+        for (std::uint32_t f = 0; f < animation.frame_count; ++f) {
+            if (finite(animation.transform(f, s)))
+                continue;
+            if (bad++ == 0)
+                first_frame = f;
+        }
+        if (bad == 0)
+            continue;
+        const std::uint64_t index = std::uint64_t{first_frame} * sections + s;
+        findings.push_back(about_section(Severity::warning, s, animation.section_names[s],
+                                         grouped(bad) + " of its " +
+                                             counted(animation.frame_count, "transform", "transforms") +
+                                             " hold NaN or infinite values, the first in frame " +
+                                             grouped(first_frame),
+                                         static_cast<std::int64_t>(first_matrix + layout::matrix_size * index)));
+    }
+}
+
+// Where a section's tailer and its span data lie in the file of a model the reader took.
+struct SectionPlace {
+    std::int64_t tailer = 0;
+    std::int64_t span_data = 0;
+};
+
+std::vector<SectionPlace> section_places(std::string_view bytes, std::size_t section_count)
+{
+    namespace layout = vxl_layout;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto body_size = binary_io::load<std::uint32_t>(data + layout::header::body_size);
+    const std::int64_t body_start =
+        static_cast<std::int64_t>(layout::header::size + layout::section_header::size * section_count);
+    const std::int64_t tailers = body_start + body_size;
+    std::vector<SectionPlace> places;
+    for (std::size_t i = 0; i < section_count; ++i) {
+        const std::int64_t tailer = tailers + static_cast<std::int64_t>(layout::tailer::size * i);
+        const auto span_data =
+            binary_io::load<std::int32_t>(data + tailer + static_cast<std::int64_t>(layout::tailer::span_data));
+        places.push_back({tailer, body_start + span_data});
+    }
+    return places;
+}
+
+struct OddNormals {
+    std::size_t count = 0;
+    std::uint32_t x = 0, y = 0, z = 0;
+    std::uint8_t first = 0;
+    std::size_t first_at = 0; // its byte in the section's span data
+};
+
+// The voxels whose normal index lies at or beyond `table_size`, walking the spans as the reader checked them.
+OddNormals normals_beyond(const VoxelSection& section, std::uint32_t table_size)
+{
+    OddNormals odd;
+    const std::uint8_t* const span_data = section.columns.bytes().data();
+    for (std::size_t j = 0; j < section.columns.size(); ++j) {
+        const VoxelColumn column = section.columns[j];
+        std::uint32_t z = 0;
+        for (std::size_t i = 0; i + 1 < column.size();) {
+            const std::uint32_t count = column[i + 1];
+            z += column[i];
+            if (i + 3 + 2 * std::size_t{count} > column.size())
+                break; // not a column the reader took
+            for (std::uint32_t k = 0; k < count; ++k) {
+                const std::size_t at = i + 3 + 2 * std::size_t{k};
+                if (column[at] < table_size)
+                    continue;
+                if (odd.count++ == 0) {
+                    odd.x = static_cast<std::uint32_t>(j % section.x_size);
+                    odd.y = static_cast<std::uint32_t>(j / section.x_size);
+                    odd.z = z + k;
+                    odd.first = column[at];
+                    odd.first_at = static_cast<std::size_t>(column.data() - span_data) + at;
+                }
+            }
+            z += count;
+            i += 3 + 2 * std::size_t{count};
+        }
+    }
+    return odd;
+}
+
+void check_section(const VoxelSection& section, std::uint32_t index, const SectionPlace& place, CheckFindings& findings)
+{
+    namespace tailer = vxl_layout::tailer;
+    const auto warn = [&](std::string message, std::size_t field) {
+        findings.push_back(about_section(Severity::warning, index, section.name, std::move(message),
+                                         place.tailer + static_cast<std::int64_t>(field)));
+    };
+    if (!std::isfinite(section.scale))
+        warn("its scale is " + number(section.scale), tailer::scale);
+    if (!finite(section.transform))
+        warn("its transform holds NaN or infinite values", tailer::transform);
+    const std::string bounds = "min " + point(section.min_bounds) + ", max " + point(section.max_bounds);
+    if (!finite(section.min_bounds) || !finite(section.max_bounds)) {
+        warn("its bounds hold NaN or infinite values: " + bounds, tailer::min_bounds);
+    } else {
+        std::string axes;
+        const auto compare = [&](float low, float high, std::string_view axis) {
+            if (low >= high)
+                axes.append(axes.empty() ? "" : ", ").append(axis);
+        };
+        compare(section.min_bounds.x, section.max_bounds.x, "x");
+        compare(section.min_bounds.y, section.max_bounds.y, "y");
+        compare(section.min_bounds.z, section.max_bounds.z, "z");
+        if (!axes.empty())
+            warn("its bounds are empty or inverted on " + axes + ": " + bounds, tailer::min_bounds);
+    }
+
+    const std::optional<std::uint32_t> table = normal_table_size(section.normals_mode);
+    if (!table) {
+        warn("unknown normals mode " + std::to_string(section.normals_mode), tailer::normals_mode);
+        return;
+    }
+    const OddNormals odd = normals_beyond(section, *table);
+    if (odd.count == 0)
+        return;
+    findings.push_back(about_section(
+        Severity::warning, index, section.name,
+        counted(odd.count, "voxel has a normal index", "voxels have normal indices") + " beyond the " +
+            std::to_string(*table) + " normals of mode " + std::to_string(section.normals_mode) + ", the first at (" +
+            std::to_string(odd.x) + ", " + std::to_string(odd.y) + ", " + std::to_string(odd.z) + ") with index " +
+            std::to_string(odd.first),
+        place.span_data + static_cast<std::int64_t>(odd.first_at)));
+}
+
+void animation_warnings(std::string_view bytes, const VoxelAnimation& animation, CheckFindings& findings)
+{
+    namespace layout = hva_layout;
+    if (animation.section_count == 0 && animation.frame_count != 0)
+        findings.push_back(file_warning("the header claims " + counted(animation.frame_count, "frame", "frames") +
+                                            " but no sections: there is nothing to move",
+                                        layout::header::frame_count));
+    check_transforms(animation, findings);
+    const std::uint64_t end = layout::header::size + layout::name_size * std::uint64_t{animation.section_count} +
+                              layout::matrix_size * animation.transforms.size();
+    if (bytes.size() > end)
+        findings.push_back(trailing_bytes(bytes.size(), end, "last transform"));
+}
+
+void model_warnings(std::string_view bytes, const VoxelModel& model, CheckFindings& findings)
+{
+    namespace layout = vxl_layout;
+    if (is_all_zero(model.palette))
+        findings.push_back(file_warning(
+            "the palette is all zeros: the game colours such a model from a palette file of its own",
+            layout::header::palette));
+    const std::vector<SectionPlace> places = section_places(bytes, model.sections.size());
+    for (std::uint32_t i = 0; i < model.sections.size(); ++i)
+        check_section(model.sections[i], i, places[i], findings);
+    const std::uint64_t end = places.empty() ? layout::header::size + binary_io::load<std::uint32_t>(
+                                                   reinterpret_cast<const unsigned char*>(bytes.data()) +
+                                                   layout::header::body_size)
+                                             : static_cast<std::uint64_t>(places.back().tailer) + layout::tailer::size;
+    if (bytes.size() > end)
+        findings.push_back(trailing_bytes(bytes.size(), end, "last tailer"));
+}
+
+// Reads the file from its bytes as its reader does; a refusal is the check's one error, and
+// only what the reader took is looked at further.
+template <class Content>
+FileCheck<Content> check_file(std::string_view bytes, std::optional<ReadError> (*read)(std::istream&, Content&),
+                              void (*warnings)(std::string_view, const Content&, CheckFindings&))
+{
+    FileCheck<Content> check;
+    MemoryInput buffer(bytes);
+    std::istream in(&buffer);
+    Content content;
+    if ((check.refused = read(in, content))) {
+        check.findings.push_back(refusal(*check.refused));
+        return check;
+    }
+    warnings(bytes, content, check.findings);
+    check.content = std::move(content);
+    return check;
+}
+
+} // namespace
+
+std::optional<std::uint32_t> normal_table_size(std::uint8_t normals_mode)
+{
+    switch (normals_mode) {
+    case 2: return 36;
+    case 4: return 244;
+    default: return std::nullopt;
+    }
+}
+
+AnimationCheck check_animation_file(std::string_view bytes)
+{
+    return check_file(bytes, read_voxel_animation, animation_warnings);
+}
+
+ModelCheck check_model_file(std::string_view bytes)
+{
+    return check_file(bytes, read_voxel_model, model_warnings);
+}
+
+CheckFindings check_pair(const VoxelAnimation& animation, const std::vector<std::string>& model_section_names)
+{
+    CheckFindings findings;
+    if (animation.section_count != model_section_names.size()) {
+        findings.push_back({Severity::error,
+                            "the animation has " + counted(animation.section_count, "section", "sections") +
+                                ", its voxel file " + grouped(static_cast<std::int64_t>(model_section_names.size())) +
+                                ": the window refuses the pair",
+                            {},
+                            {}});
+        return findings;
+    }
+    for (std::uint32_t i = 0; i < animation.section_count; ++i) {
+        const std::string& name = animation.section_names[i];
+        const std::string& voxel_name = model_section_names[i];
+        if (name != voxel_name)
+            findings.push_back({Severity::warning,
+                                "section " + std::to_string(i) + ": named " + read_error_text::quoted(name) +
+                                    " in the animation but " + read_error_text::quoted(voxel_name) +
+                                    " in the voxel file",
+                                {},
+                                i});
+    }
+    return findings;
+}

@@ -1,0 +1,249 @@
+// zeledit-cli check over files and folders: which files it takes, how it pairs them, what it
+// prints and the status it ends with.
+#include "cli/commands.h"
+#include "tests/cli/command_run.h"
+
+#include "tests/support/hva_builder.h"
+#include "tests/support/real_data.h"
+#include "tests/support/test_folder.h"
+#include "tests/support/vxl_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using test_support::HvaFile;
+using test_support::Span;
+using test_support::Voxel;
+using test_support::VxlFile;
+using test_support::VxlSection;
+
+namespace {
+
+using CheckRun = cli_test::CommandResult;
+
+CheckRun check(const std::vector<std::string>& args) { return cli_test::run(cli::check_command, args); }
+
+std::string model_bytes(const std::vector<std::string>& names, bool colours = true)
+{
+    VxlFile file;
+    if (colours)
+        file.palette = test_support::ramp_palette(2);
+    for (const std::string& name : names) {
+        VxlSection section = VxlSection::sized(name, 1, 1, 1);
+        section.set_column(0, 0, {Span{0, {Voxel{20, 3}}}});
+        file.sections.push_back(section);
+    }
+    return file.bytes();
+}
+
+std::string animation_bytes(const std::vector<std::string>& names)
+{
+    HvaFile file;
+    file.section_names = names;
+    file.transforms.assign(names.size(), Matrix34::identity());
+    return file.bytes();
+}
+
+// A mod folder with clean, damaged and foreign files:
+//   good.hva, good.vxl   a clean pair
+//   lonely.hva           no voxel file
+//   notes.txt            passed over
+//   sub/broken.vxl       "Voxel Animation", but its section header has the wrong number
+//   sub/cut.hva, cut.vxl the animation cut short, its model clean
+//   sub/map.vxl          another game's file with the same ending
+//   warn.vxl             alone, with an all-zero palette
+class CheckCommand : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(folder.path() / "sub");
+        write("good.hva", animation_bytes({"Body"}));
+        write("good.vxl", model_bytes({"Body"}));
+        write("lonely.hva", animation_bytes({"Body"}));
+        write("notes.txt", "not checked");
+        VxlFile broken;
+        broken.sections = {VxlSection::sized("Body", 1, 1, 1)};
+        broken.sections[0].number = 3;
+        write("sub/broken.vxl", broken.bytes());
+        write("sub/cut.hva", animation_bytes({"Body"}).substr(0, 30));
+        write("sub/cut.vxl", model_bytes({"Body"}));
+        write("sub/map.vxl", "PK\x03\x04 an archive, not a model");
+        write("warn.vxl", model_bytes({"Body"}, false));
+    }
+
+    std::string write(const std::string& name, const std::string& bytes) { return folder.write(name, bytes); }
+    std::string path(const std::string& name) const { return folder.file(name); }
+
+    test_support::TestFolder folder{"zeledit-check"};
+    const std::string dir = folder.path().string();
+};
+
+TEST_F(CheckCommand, AFolderGetsOneLinePerFindingInNameOrderAndASummary)
+{
+    const std::string findings =
+        dir + "/lonely.hva: error: voxel file " + dir + "/lonely.vxl not found\n" +
+        dir + "/sub/broken.vxl: error: section 0 \"Body\": its header gives it the number 3 (byte 818)\n" +
+        dir + "/sub/cut.hva: error: the file ends after 30 of 88 bytes, in the section names\n" +
+        dir + "/sub/map.vxl: warning: skipped: not a voxel animation file (not a VXL file: the header says "
+              "\"PK\\x03\\x04 an archive,\")\n" +
+        dir + "/warn.vxl: warning: the palette is all zeros: the game colours such a model from a palette file of its "
+              "own\n";
+    const CheckRun run = check({dir});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, findings + "checked 8 files: 3 errors, 2 warnings\n");
+    EXPECT_EQ(run.err, "");
+
+    const CheckRun verbose = check({"--verbose", dir + "/"});
+    EXPECT_EQ(verbose.status, 1);
+    EXPECT_EQ(verbose.out,
+              dir + "/good.hva: ok\n" + dir + "/good.vxl: ok\n" + dir + "/lonely.hva: error: voxel file " + dir +
+                  "/lonely.vxl not found\n" + dir +
+                  "/sub/broken.vxl: error: section 0 \"Body\": its header gives it the number 3 (byte 818)\n" + dir +
+                  "/sub/cut.hva: error: the file ends after 30 of 88 bytes, in the section names\n" + dir +
+                  "/sub/cut.vxl: ok\n" + findings.substr(findings.find(dir + "/sub/map.vxl")) +
+                  "checked 8 files: 3 errors, 2 warnings\n");
+}
+
+TEST_F(CheckCommand, JsonGivesOneObjectPerFileAndTheSummaryOnStandardError)
+{
+    const CheckRun run = check({dir, "--json"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out,
+              "{\"file\":\"" + dir + "/good.hva\",\"kind\":\"hva\",\"voxel_file\":\"" + dir +
+                  "/good.vxl\",\"errors\":[],\"warnings\":[]}\n"
+                  "{\"file\":\"" + dir + "/good.vxl\",\"kind\":\"vxl\",\"errors\":[],\"warnings\":[]}\n"
+                  "{\"file\":\"" + dir + "/lonely.hva\",\"kind\":\"hva\",\"voxel_file\":\"" + dir +
+                  "/lonely.vxl\",\"errors\":[{\"message\":\"voxel file " + dir +
+                  "/lonely.vxl not found\"}],\"warnings\":[]}\n"
+                  "{\"file\":\"" + dir + "/sub/broken.vxl\",\"kind\":\"vxl\",\"errors\":[{\"message\":\"section 0 "
+                  "\\\"Body\\\": its header gives it the number 3 (byte 818)\",\"offset\":818,\"section\":0}],"
+                  "\"warnings\":[]}\n"
+                  "{\"file\":\"" + dir + "/sub/cut.hva\",\"kind\":\"hva\",\"voxel_file\":\"" + dir +
+                  "/sub/cut.vxl\",\"errors\":[{\"message\":\"the file ends after 30 of 88 bytes, in the section "
+                  "names\",\"offset\":30}],\"warnings\":[]}\n"
+                  "{\"file\":\"" + dir + "/sub/cut.vxl\",\"kind\":\"vxl\",\"errors\":[],\"warnings\":[]}\n"
+                  "{\"file\":\"" + dir + "/sub/map.vxl\",\"kind\":\"vxl\",\"errors\":[],\"warnings\":[{\"message\":"
+                  "\"skipped: not a voxel animation file (not a VXL file: the header says \\\"PK\\\\x03\\\\x04 an "
+                  "archive,\\\")\",\"offset\":0}]}\n"
+                  "{\"file\":\"" + dir + "/warn.vxl\",\"kind\":\"vxl\",\"errors\":[],\"warnings\":[{\"message\":\"the "
+                  "palette is all zeros: the game colours such a model from a palette file of its own\",\"offset\":"
+                  "34}]}\n");
+    EXPECT_EQ(run.err, "checked 8 files: 3 errors, 2 warnings\n");
+}
+
+TEST_F(CheckCommand, NamedFilesMustReadAndWarningsAloneDoNotFail)
+{
+    const std::string map = path("sub/map.vxl");
+    const std::string notes = path("notes.txt");
+    const std::string missing = path("missing.hva");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{path("good.hva"), path("warn.vxl")},
+         0,
+         path("warn.vxl") +
+             ": warning: the palette is all zeros: the game colours such a model from a palette file of its own\n"
+             "checked 3 files: 0 errors, 1 warning\n"},
+        {{map},
+         1,
+         map + ": error: not a VXL file: the header says \"PK\\x03\\x04 an archive,\"\n"
+               "checked 1 file: 1 error, 0 warnings\n"},
+        {{notes}, 1, notes + ": error: not an .hva or .vxl file\nchecked 1 file: 1 error, 0 warnings\n"},
+        {{missing},
+         1,
+         missing + ": error: cannot be opened: No such file or directory\nchecked 1 file: 1 error, 0 warnings\n"},
+        {{"--", "--json"}, 1, "--json: error: cannot be opened: No such file or directory\n"
+                              "checked 1 file: 1 error, 0 warnings\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const CheckRun run = check(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+TEST_F(CheckCommand, AnAnimationIsCheckedWithItsVoxelFileWhichIsNotCheckedAgain)
+{
+    const std::string pair = (folder.path() / "pair").string();
+    fs::create_directory(pair);
+    write("pair/counts.hva", animation_bytes({"Body", "Turret"}));
+    write("pair/counts.vxl", model_bytes({"Body"}));
+    write("pair/names.hva", animation_bytes({"Body", "Turret"}));
+    write("pair/names.vxl", model_bytes({"Body", "turret"}));
+    write("pair/zz.vxl", model_bytes({"Body"}));
+
+    // Named before its animation, named twice, found in the folder too: each file once.
+    const CheckRun run = check({"--verbose", pair + "/names.vxl", pair, pair + "/names.hva", pair + "/./zz.vxl"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, pair + "/counts.hva: error: the animation has 2 sections, its voxel file 1: the window refuses "
+                              "the pair\n" +
+                           pair + "/counts.vxl: ok\n" + pair +
+                           "/names.hva: warning: section 1: named \"Turret\" in the animation but \"turret\" in the "
+                           "voxel file\n" +
+                           pair + "/names.vxl: ok\n" + pair + "/zz.vxl: ok\n" +
+                           "checked 5 files: 1 error, 1 warning\n");
+}
+
+TEST_F(CheckCommand, ALinkToAFolderAboveIsNotFollowedRoundInALoop)
+{
+    const std::string loop = (folder.path() / "loop").string();
+    fs::create_directories(loop + "/inner");
+    write("loop/inner/a.vxl", model_bytes({"Body"}));
+    fs::create_directory_symlink("..", loop + "/inner/up");
+    fs::create_directory_symlink(".", loop + "/self");
+
+    const CheckRun run = check({"--verbose", loop});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, loop + "/inner/a.vxl: ok\nchecked 1 file: 0 errors, 0 warnings\n");
+}
+
+// A Latin-1 name from an old archive must not make the line invalid JSON.
+TEST(CheckCommandJson, PathBytesThatAreNotUtf8BecomeReplacementCharacters)
+{
+    const test_support::TestFolder folder{"zeledit-check-json"};
+    const std::string file = folder.write("caf\xe9 \xc3\xa9t\xe9 \xc0\xaf.vxl", model_bytes({"Body"}));
+    const CheckRun run = check({"--json", file});
+    EXPECT_EQ(run.status, 0);
+    const std::string replaced = "\xEF\xBF\xBD";
+    EXPECT_EQ(run.out, "{\"file\":\"" + folder.path().string() + "/caf" + replaced + " \xc3\xa9t" + replaced + " " +
+                           replaced + replaced + ".vxl\",\"kind\":\"vxl\",\"errors\":[],\"warnings\":[]}\n");
+}
+
+TEST(CheckCommandUsage, WrongUsageIsStatusTwo)
+{
+    const std::vector<std::string> cases[] = {{}, {"--json"}, {"--fast", "."}, {"--json=yes", "."}};
+    for (const auto& args : cases) {
+        const CheckRun run = check(args);
+        EXPECT_EQ(run.status, 2) << testing::PrintToString(args);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("(see 'zeledit-cli check --help')"), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(check({}).err, "zeledit-cli check: no file or folder given (see 'zeledit-cli check --help')\n");
+}
+
+// Third-party files: the game's own models carry all-zero palettes, and aceofspades.vxl is
+// another game's map that shares the ending. Neither fails a check of the folder.
+TEST(CheckCommandRealFiles, TheRealFolderPassesWithItsWarnings)
+{
+    REQUIRE_REAL_DATA();
+    const std::string dir = test_support::real_data_dir().string();
+    const std::string zero_palette =
+        ": warning: the palette is all zeros: the game colours such a model from a palette file of its own\n";
+    const CheckRun run = check({dir});
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out, dir + "/aceofspades.vxl: warning: skipped: not a voxel animation file (not a VXL file: it does "
+                             "not start with \"Voxel Animation\")\n" +
+                           dir + "/cc.vxl" + zero_palette + dir + "/legs.vxl" + zero_palette + dir + "/simple.vxl" +
+                           zero_palette + "checked 9 files: 0 errors, 4 warnings\n");
+}
+
+} // namespace
