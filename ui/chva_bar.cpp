@@ -233,12 +233,17 @@ void CHVABar::sync_checks()
 void CHVABar::sync_names()
 {
     const int count = std::min(section_count(), list->topLevelItemCount());
+    bool changed = false;
     for (int i = 0; i < count; ++i) {
         QTreeWidgetItem* row = list->topLevelItem(i);
         const QString name = section_name_text(doc_.animation.section_name(static_cast<std::uint32_t>(i)));
-        if (row->text(section_column) != name)
+        if (row->text(section_column) != name) {
             row->setText(section_column, name);
+            changed = true;
+        }
     }
+    if (changed)
+        list->resizeColumnToContents(section_column); // a longer name shows whole, as after an open
 }
 
 bool CHVABar::OnEndLabelEdit(int row, const QString& text)

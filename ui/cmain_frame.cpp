@@ -33,7 +33,6 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
-#include <limits>
 #include <numeric>
 
 namespace {
@@ -234,11 +233,8 @@ void CMainFrame::create_status_bar()
     frame_label_ = new QLabel(status_bar_);
     frame_label_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     frame_label_->setAlignment(Qt::AlignCenter);
-    // Wide enough for the longest text, so stepping through the frames never moves the panes.
-    frame_label_->setMinimumWidth(
-        fontMetrics().horizontalAdvance(frame_position_text(std::numeric_limits<std::int32_t>::max() - 1,
-                                                            std::numeric_limits<std::uint32_t>::max())) +
-        12);
+    // Wide enough for the texts of any usual animation, so that stepping never moves the panes.
+    frame_label_->setMinimumWidth(fontMetrics().horizontalAdvance(frame_position_text(8887, 8888)) + 12);
     status_bar_->addPermanentWidget(frame_label_);
     const int width = fontMetrics().horizontalAdvance(QStringLiteral("SCRL")) + 12;
     for (QLabel*& indicator : indicators_) {
