@@ -126,6 +126,7 @@ CMainFrame::~CMainFrame()
     disconnect(focus_tracking_);
     qApp->removeEventFilter(this);
     application_.set_active_view(nullptr);
+    application_.set_last_view(nullptr);
     application_.set_frame(nullptr);
 }
 
@@ -364,8 +365,10 @@ void CMainFrame::update_command_states()
         action->setEnabled(state.enabled);
         if (action->isCheckable())
             action->setChecked(state.checked);
+        // The recent files' items name their files instead.
         const resources::CommandInfo& command = resources::command(id);
-        if (!command.text.empty())
+        const bool recent_file = id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_FILE5;
+        if (!command.text.empty() && !recent_file)
             action->setText(menu_text(command, state));
     }
     update_recent_file_items();
