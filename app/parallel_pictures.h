@@ -22,9 +22,10 @@ struct ViewPictureJob {
     ViewState view;
 };
 
-// Below this many voxels a picture costs about what starting a thread does (tens of
-// microseconds): such models are drawn one picture after another.
-inline constexpr std::size_t parallel_voxel_threshold = 20'000;
+// Below this many voxels the four pictures take a few milliseconds together, well within a
+// screen refresh: threads would win little there and, on a busy machine, lose. Such models are
+// drawn one picture after another, exactly as without threads.
+inline constexpr std::size_t parallel_voxel_threshold = 200'000;
 
 // About how many voxels the model holds: each voxel takes two bytes of its column's spans, which
 // counts them without walking the columns.

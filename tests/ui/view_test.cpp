@@ -681,19 +681,19 @@ TEST_F(ViewTest, EachViewIsLabelledWithItsTitleAndZoomOverThePicture)
     EXPECT_EQ(xz.canvas(), before);
 }
 
-// A model above the size at which the views draw on several threads: a solid block of 40 by 40
-// by 20 voxels in five colours, in two sections.
+// A model above the size at which the views draw on several threads: a solid block of 80 by 80
+// by 40 voxels in five colours, in two sections.
 VxlFile block_model()
 {
     VxlFile file;
     file.palette = test_support::ramp_palette();
     for (int s = 0; s < 2; ++s) {
-        VxlSection section = VxlSection::sized(s == 0 ? "base" : "top", 40, 40, 10);
+        VxlSection section = VxlSection::sized(s == 0 ? "base" : "top", 80, 80, 20);
         section.scale = 1.0f;
-        for (std::size_t y = 0; y < 40; ++y)
-            for (std::size_t x = 0; x < 40; ++x) {
+        for (std::size_t y = 0; y < 80; ++y)
+            for (std::size_t x = 0; x < 80; ++x) {
                 std::vector<test_support::Voxel> cells;
-                for (std::size_t z = 0; z < 10; ++z)
+                for (std::size_t z = 0; z < 20; ++z)
                     cells.push_back({static_cast<std::uint8_t>(1 + (x + y + z + 3 * s) % 5), 0});
                 section.set_column(x, y, {{0, cells}});
             }
@@ -707,8 +707,8 @@ TEST_F(ViewTest, ViewsDrawnSideBySideShowWhatEachDrawsAlone)
     HvaFile animation;
     animation.section_names = {"base", "top"};
     for (int f = 0; f < 3; ++f) {
-        animation.transforms.push_back(test_support::translation(-20.0f, -20.0f, -10.0f));
-        animation.transforms.push_back(test_support::translation(-20.0f + 4.0f * f, -20.0f, 0.0f));
+        animation.transforms.push_back(test_support::translation(-40.0f, -40.0f, -20.0f));
+        animation.transforms.push_back(test_support::translation(-40.0f + 8.0f * f, -40.0f, 0.0f));
     }
     app_test::write_bytes(program.path("block.vxl"), block_model().bytes());
     app_test::write_bytes(program.path("block.hva"), animation.bytes());
