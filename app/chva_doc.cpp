@@ -2,6 +2,7 @@
 
 #include "app/framework/busy_cursor.h"
 #include "app/section_names.h"
+#include "app/section_rename_command.h"
 #include "app/update_hints.h"
 #include "model/safe_save.h"
 #include "model/voxel_path.h"
@@ -85,7 +86,7 @@ CHVADoc::CHVADoc(DocumentHost& host) : Document(host)
     for (const ColourCommand& colour : colour_commands) {
         add_command(
             colour.id, [this, index = colour.colour_index] { OnHouseColour(index); },
-            [this](CommandUpdate& update) { OnUpdateNeedsSections(update); });
+            [this, index = colour.colour_index](CommandUpdate& update) { OnUpdateHouseColour(update, index); });
     }
     add_command(
         ID_VIEW_ANIMATION, [this] { OnViewAnimation(); },
@@ -205,9 +206,26 @@ bool CHVADoc::rename_section(std::uint32_t index, const QString& text)
     const std::optional<std::string> name = section_name_bytes(text);
     if (!name)
         return false;
-    animation.section_name(index) = *name;
-    SetModifiedFlag(true);
+    const std::string& old_name = animation.section_name(index);
+    if (old_name != *name)
+        undo_stack().push(new SectionRenameCommand(*this, index, old_name, *name)); // its redo renames
     return true;
+}
+
+std::optional<int> CHVADoc::house_colour() const
+{
+    if (model.remap_end <= model.remap_start)
+        return std::nullopt; // no range: every colour command leaves the palette as it is
+    VoxelModel coloured; // no sections: only its palette is used
+    coloured.remap_start = model.remap_start;
+    coloured.remap_end = model.remap_end;
+    for (int index = 0; index < static_cast<int>(house_colour_table.size()); ++index) {
+        coloured.palette = model.palette;
+        coloured.set_house_colour(index);
+        if (coloured.palette == model.palette)
+            return index;
+    }
+    return std::nullopt;
 }
 
 void CHVADoc::OnFirstFrame()
@@ -272,4 +290,10 @@ void CHVADoc::OnUpdateLastFrame(CommandUpdate& update) const
 void CHVADoc::OnUpdateNeedsSections(CommandUpdate& update) const
 {
     update.enable(animation.section_count != 0);
+}
+
+void CHVADoc::OnUpdateHouseColour(CommandUpdate& update, int colour_index) const
+{
+    OnUpdateNeedsSections(update);
+    update.set_check(house_colour() == colour_index);
 }

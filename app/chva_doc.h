@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // The program's document: one HVA animation with the VXL model it moves, and the viewing
@@ -27,9 +28,14 @@ public:
     // Writes the animation to `path`; the old file stays whole if that fails.
     bool OnSaveDocument(const QString& path) override;
 
-    // Renames section `index` of the animation as the section list does. A name that cannot be
-    // stored is refused without a word and changes nothing; an accepted one marks the document modified.
+    // Renames section `index` of the animation as the section list does, as a change that Undo
+    // takes back. A name that cannot be stored is refused without a word and changes nothing; the
+    // name the section has already is taken without a change.
     bool rename_section(std::uint32_t index, const QString& text);
+
+    // The house colour whose ramp the palette's house-colour range holds, if any: after a colour
+    // command that colour, after an open whichever the file's own palette happens to hold.
+    std::optional<int> house_colour() const;
 
     // How the animation browser is shown; set by the window layer. Without it the command shows nothing.
     void set_animation_browser(std::function<void(CHVADoc&)> show) { show_animation_browser_ = std::move(show); }
@@ -45,6 +51,7 @@ public:
     void OnUpdateStepFrame(CommandUpdate& update) const;
     void OnUpdateLastFrame(CommandUpdate& update) const;
     void OnUpdateNeedsSections(CommandUpdate& update) const;
+    void OnUpdateHouseColour(CommandUpdate& update, int colour_index) const;
 
 private:
     // Reads the model from the voxel file beside `animation_path` or, failing that, from files

@@ -11,6 +11,16 @@
 // A name as shown to the user.
 QString section_name_text(const std::string& name);
 
-// The bytes to store for a name the user typed, or nothing when the name cannot be stored:
-// more than 16 characters, a NUL, or a character outside Latin-1.
+// Why a name the user typed cannot be stored, most telling reason first.
+enum class SectionNameRefusal {
+    none,
+    not_latin1,   // a character with no Latin-1 byte
+    too_long,     // more than 16 characters
+    contains_nul, // would end the name early when the file is read back
+};
+SectionNameRefusal section_name_refusal(const QString& text);
+// The status-bar text that says why; empty for none.
+QString refusal_text(SectionNameRefusal refusal);
+
+// The bytes to store for a name the user typed, or nothing when the name cannot be stored.
 std::optional<std::string> section_name_bytes(const QString& text);

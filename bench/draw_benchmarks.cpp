@@ -1,8 +1,10 @@
 // Drawing benchmarks. Each draw_frame/<case>/zoom:<z> has a fill_limit twin that fills the very
 // same pixel rectangles in the same colours from a list made beforehand: the cost that any
 // painter's algorithm pays for those squares, so the ratio of the two is the rasterizer's
-// overhead. redraw_four_views/<case> is one frame redrawn in the four views' pictures.
+// overhead. redraw_four_views/<case> is one frame redrawn in the four views' pictures, and
+// redraw_four_views_parallel/<case> the same four drawn side by side as the window draws them.
 
+#include "app/parallel_pictures.h"
 #include "model/voxel_animation.h"
 #include "model/voxel_model.h"
 #include "render/pixel_surface.h"
@@ -217,6 +219,26 @@ void redraw_four_views(benchmark::State& state, const std::string& name)
     }
 }
 
+void redraw_four_views_parallel(benchmark::State& state, const std::string& name)
+{
+    const Scene& scene = scene_named(name);
+    if (!scene.skip_reason.empty()) {
+        state.SkipWithError(scene.skip_reason.c_str());
+        return;
+    }
+    const ViewDirection views[] = {ViewDirection::current, ViewDirection::xy, ViewDirection::xz, ViewDirection::yz};
+    std::vector<PixelImage> pictures(4, PixelImage(512, 512));
+    std::vector<ViewPictureJob> jobs;
+    for (int v = 0; v < 4; ++v)
+        jobs.push_back({pictures[static_cast<std::size_t>(v)].buffer(), {orientation_of(views[v]), 4, false, false}});
+    const std::vector<std::uint8_t> flags(scene.model.sections.size(), 0);
+    for (auto _ : state) {
+        render_view_pictures(jobs, {scene.model, scene.animation, 0, flags, flags});
+        benchmark::ClobberMemory();
+    }
+    state.counters["threads"] = picture_threads(scene.model, jobs.size());
+}
+
 const bool registered = [] {
     for (const char* name : {"cc", "legs", "big", "dense"}) {
         for (int zoom : {1, 4}) {
@@ -229,6 +251,11 @@ const bool registered = [] {
         benchmark::RegisterBenchmark(("redraw_four_views/" + std::string(name)).c_str(), redraw_four_views,
                                      std::string(name))
             ->Unit(benchmark::kMicrosecond);
+        // Wall time: the work is spread over threads, so the main thread's CPU time would mislead.
+        benchmark::RegisterBenchmark(("redraw_four_views_parallel/" + std::string(name)).c_str(),
+                                     redraw_four_views_parallel, std::string(name))
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
     }
     return true;
 }();

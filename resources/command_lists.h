@@ -39,7 +39,7 @@ inline constexpr MenuItem file_menu[]{
     ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE2, ID_FILE_MRU_FILE3, ID_FILE_MRU_FILE4, ID_FILE_MRU_FILE5, separator,
     ID_APP_EXIT,
 };
-inline constexpr MenuItem edit_menu[]{ID_EDIT_UNDO, separator, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE};
+inline constexpr MenuItem edit_menu[]{ID_EDIT_UNDO, ID_EDIT_REDO, separator, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE};
 inline constexpr MenuItem toolbars_menu[]{ID_VIEW_TOOLBAR, ID_VIEW_VIEWBAR, ID_VIEW_DIRECTIONBAR, ID_VIEW_EDITBAR,
                                           ID_VIEW_FRAMEBAR};
 inline constexpr MenuItem colours_menu[]{ID_COLOUR_GOLD,   ID_COLOUR_RED,  ID_COLOUR_ORANGE,   ID_COLOUR_PINK,
@@ -49,11 +49,15 @@ inline constexpr MenuItem view_menu[]{
     {"&Toolbars", toolbars_menu},
     {"&Colours", colours_menu},
 };
+// The Frame toolbar's commands, with their keys.
+inline constexpr MenuItem frame_menu[]{ID_FRAME_FIRST, ID_FRAME_PREVIOUS, ID_FRAME_NEXT,
+                                       ID_FRAME_LAST,  separator,         ID_VIEW_ANIMATION};
 inline constexpr MenuItem help_menu[]{ID_APP_ABOUT};
 inline constexpr MenuItem main_menu[]{
     {"&File", file_menu},
     {"&Edit", edit_menu},
     {"&View", view_menu},
+    {"F&rame", frame_menu},
     {"&Help", help_menu},
 };
 
@@ -94,10 +98,16 @@ inline constexpr Toolbar toolbars[]{
 
 // Of these edit tools at most one shows pressed.
 inline constexpr int edit_tool_group[]{ID_EDIT_POSITION_CURSOR, ID_EDIT_SELECTION, ID_EDIT_TRANSLATE};
+// Of the house colours at most one shows ticked: the one the palette holds.
+inline constexpr int house_colour_group[]{ID_COLOUR_GOLD,   ID_COLOUR_RED,  ID_COLOUR_ORANGE,   ID_COLOUR_PINK,
+                                          ID_COLOUR_PURPLE, ID_COLOUR_BLUE, ID_COLOUR_SKY_BLUE, ID_COLOUR_GREEN};
 
 // The commands whose keys work wherever the keyboard is in the main window.
-inline constexpr int accelerators[]{ID_FILE_NEW,  ID_FILE_OPEN,  ID_FILE_SAVE, ID_EDIT_UNDO, ID_EDIT_CUT,
-                                    ID_EDIT_COPY, ID_EDIT_PASTE, ID_NEXT_PANE, ID_PREV_PANE};
+inline constexpr int accelerators[]{
+    ID_FILE_NEW,   ID_FILE_OPEN,   ID_FILE_SAVE,   ID_APP_EXIT,   ID_EDIT_UNDO,  ID_EDIT_REDO,
+    ID_EDIT_CUT,   ID_EDIT_COPY,   ID_EDIT_PASTE,  ID_NEXT_PANE,  ID_PREV_PANE,  ID_FRAME_FIRST,
+    ID_FRAME_PREVIOUS, ID_FRAME_NEXT, ID_FRAME_LAST,
+};
 
 // The context menu of a view.
 

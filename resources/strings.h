@@ -31,4 +31,21 @@ inline constexpr std::string_view voxel_filter_name = "Voxel Files (*.vxl)";
 inline constexpr std::string_view voxel_extension = "vxl";
 inline constexpr std::string_view all_files_filter_name = "All Files (*.*)";
 
+// Where the views and the animation browser are in the animation: "Frame 3 of 17", 1-based.
+inline constexpr std::string_view frame_position_format = "Frame %1 of %2";
+// A view's zoom, shown in its corner under its title.
+inline constexpr std::string_view zoom_label_format = "Zoom %1";
+
+// The Edit menu while there is a change to take back or to make again; %1 names it.
+inline constexpr std::string_view undo_text_format = "&Undo %1";
+inline constexpr std::string_view redo_text_format = "&Redo %1";
+// The change a new section name makes, as Undo and Redo name it.
+inline constexpr std::string_view rename_change_name = "Rename";
+
+// Why the section list's name editor does not take what was typed, in the status bar.
+inline constexpr std::string_view name_too_long_message = "A section name holds at most 16 characters.";
+inline constexpr std::string_view name_not_latin1_message =
+    "A section name holds only Latin-1 characters (letters, digits and Western European signs).";
+inline constexpr std::string_view name_with_nul_message = "A section name cannot hold a NUL character.";
+
 } // namespace resources

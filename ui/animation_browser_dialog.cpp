@@ -1,12 +1,14 @@
 #include "ui/animation_browser_dialog.h"
 
 #include "app/chva_doc.h"
+#include "app/frame_position.h"
 #include "render/pixel_surface.h"
 #include "render/view_orientation.h"
 #include "render/view_picture.h"
 #include "resources/command_ids.h"
 #include "resources/command_lists.h"
 #include "ui/command_items.h"
+#include "ui/corner_label.h"
 
 #include <QAction>
 #include <QApplication>
@@ -130,9 +132,10 @@ void AnimationBrowserDialog::create_toolbar()
     // Our own widget covers the area the dialog does not paint.
     toolbar_->setAutoFillBackground(true);
 
-    // Actions carry no text, so their buttons show no tooltips.
+    // The buttons show only their pictures; their tips name them.
     const auto button = [this](const resources::CommandInfo& command, QWidget& bar) {
         auto* action = new QAction(command_icon(command), QString(), &bar);
+        action->setToolTip(QString::fromUtf8(command.tip));
         action->setData(command.id);
         action->setCheckable(command.checkable);
         connect(action, &QAction::triggered, this, [this, id = command.id] { run_command(id); });
@@ -276,6 +279,16 @@ BrowserPicturePlacement AnimationBrowserDialog::picture_placement() const
     return place_browser_picture(width(), toolbar.y() + toolbar.height(), slider_->geometry().y());
 }
 
+QString AnimationBrowserDialog::frame_text() const
+{
+    return frame_position_text(frame_, document_.animation.frame_count);
+}
+
+QRect AnimationBrowserDialog::frame_label_rect() const
+{
+    return corner_label_rect(font(), picture_placement().area, {{frame_text()}});
+}
+
 void AnimationBrowserDialog::paintEvent(QPaintEvent*)
 {
     const BrowserPicturePlacement placement = picture_placement();
@@ -286,6 +299,7 @@ void AnimationBrowserDialog::paintEvent(QPaintEvent*)
     const QRegion margin = QRegion(placement.area).subtracted(placement.target);
     for (const QRect& part : margin)
         painter.fillRect(part, background_colour());
+    paint_corner_label(painter, font(), placement.area, {{frame_text()}});
 }
 
 void AnimationBrowserDialog::resizeEvent(QResizeEvent* event)

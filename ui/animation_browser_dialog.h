@@ -30,7 +30,8 @@ BrowserPicturePlacement place_browser_picture(int client_width, int toolbar_bott
 
 // The modal window that plays a document's animation on its own frame counter and orientation,
 // and can spin the model about its z axis. It reads the document and changes nothing in it.
-// Its toolbar's commands are its own: they never reach the main window's route.
+// Its toolbar's commands are its own: they never reach the main window's route. The frame it
+// shows ("Frame 3 of 17") is written over the picture's corner when painting.
 class AnimationBrowserDialog : public QDialog, public CommandTarget {
     Q_OBJECT
 
@@ -65,6 +66,10 @@ public:
     QAction* command_action(int command_id) const;
     // Where paintEvent puts the picture for the current child geometry.
     BrowserPicturePlacement picture_placement() const;
+    // "Frame 3 of 17" for the browser's own frame; blank for an animation without frames.
+    QString frame_text() const;
+    // What the frame's label touches when painting.
+    QRect frame_label_rect() const;
 
     void done(int result) override;
 

@@ -147,7 +147,8 @@ bool CHVAApp::InitInstance(const QStringList& arguments)
         return false;
     }
 
-    // The settings store is QSettings("Brannoc", "ZelEdit"); only the recent files live there.
+    // The settings store is QSettings("Brannoc", "ZelEdit"): the recent files, and the
+    // window's layout in a section of its own.
     load_recent_files();
 
     // Without a socket (no private folder for it) every start runs on its own.
@@ -176,6 +177,8 @@ bool CHVAApp::InitInstance(const QStringList& arguments)
         return false;
     }
 
+    // Where the window, its toolbars and the list's edge were when the program last ended.
+    frame_->restore_layout(settings_store());
     frame_->update_command_states();
     frame_->show();
 

@@ -4,11 +4,15 @@
 #include "app/section_names.h"
 #include "app/update_hints.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QStatusTipEvent>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
+#include <QValidator>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -28,6 +32,8 @@ constexpr int side_margin = 12;  // 8 dialog units across
 constexpr int top_margin = 8;    // 5 dialog units down
 constexpr int initial_section_width = 70;
 constexpr int initial_id_width = 30;
+constexpr int item_spacing = 4; // between the check box, the cube and the name, and at the ends
+constexpr int narrowest_name = 8; // characters of a name the narrowest pane still shows
 
 // A report list that tells of every left click, on a row or on the empty space below them,
 // once the click has settled the selection, and whose only editable text is the label.
@@ -52,6 +58,26 @@ protected:
     }
 };
 
+// Takes only text that a section name can hold, so the editor never shows a name that would be
+// refused; a refused key or paste is explained in the status bar of the window.
+class SectionNameValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int&) const override
+    {
+        const SectionNameRefusal refusal = section_name_refusal(input);
+        if (refusal == SectionNameRefusal::none)
+            return Acceptable;
+        // A status tip travels up to the main window, which shows it in its status bar.
+        if (auto* editor = qobject_cast<QWidget*>(parent())) {
+            QStatusTipEvent tip(refusal_text(refusal));
+            QApplication::sendEvent(editor, &tip);
+        }
+        return Invalid;
+    }
+};
+
 // Writes an edited label back only when the pane takes the name; a refused name leaves the
 // old label standing, as a cancelled edit does.
 class LabelDelegate : public QStyledItemDelegate {
@@ -59,6 +85,14 @@ public:
     LabelDelegate(std::function<bool(int row, const QString& text)> accept, QObject* parent)
         : QStyledItemDelegate(parent), accept_(std::move(accept))
     {
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->setValidator(new SectionNameValidator(line));
+        return editor;
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
@@ -115,7 +149,15 @@ CHVABar::CHVABar(CHVADoc& document, QWidget* parent) : QWidget(parent), doc_(doc
 
     connect(list, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) { OnItemChanged(item); });
 
+    setMinimumWidth(minimum_width());
     document.add_view(*this);
+}
+
+int CHVABar::minimum_width() const
+{
+    const int check_box = list->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, list);
+    const int name = list->fontMetrics().averageCharWidth() * narrowest_name;
+    return 2 * side_margin + 2 * list->frameWidth() + check_box + list->iconSize().width() + name + 4 * item_spacing;
 }
 
 void CHVABar::set_row_image(const QIcon& image)
@@ -135,6 +177,8 @@ void CHVABar::OnUpdate(View*, int hint, const void*)
         sync_selection();
     if ((hint & HINT_VISIBILITY) != 0)
         sync_checks();
+    if ((hint & HINT_SECTION_NAMES) != 0)
+        sync_names();
 }
 
 void CHVABar::fill_list()
@@ -184,6 +228,22 @@ void CHVABar::sync_checks()
         if (row->checkState(section_column) != shown)
             row->setCheckState(section_column, shown);
     }
+}
+
+void CHVABar::sync_names()
+{
+    const int count = std::min(section_count(), list->topLevelItemCount());
+    bool changed = false;
+    for (int i = 0; i < count; ++i) {
+        QTreeWidgetItem* row = list->topLevelItem(i);
+        const QString name = section_name_text(doc_.animation.section_name(static_cast<std::uint32_t>(i)));
+        if (row->text(section_column) != name) {
+            row->setText(section_column, name);
+            changed = true;
+        }
+    }
+    if (changed)
+        list->resizeColumnToContents(section_column); // a longer name shows whole, as after an open
 }
 
 bool CHVABar::OnEndLabelEdit(int row, const QString& text)

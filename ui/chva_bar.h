@@ -12,7 +12,8 @@ class QTreeWidgetItem;
 
 // The section list on the left of the main window: one row per section with its name, which
 // can be edited in place, a check box that shows or hides the section, and a selection that
-// the views draw highlighted.
+// the views draw highlighted. The name editor takes only what a section name can hold and
+// says in the status bar why it refused a key or a paste.
 class CHVABar : public QWidget, public View {
 public:
     // The pane's size in pixels, laid out as a form of 149 by 234 dialog units in an 8-point
@@ -29,6 +30,8 @@ public:
     QTreeWidget* list_widget() const { return list; }
 
     QSize sizeHint() const override { return {natural_width(), natural_height()}; }
+    // The narrowest the pane gets: room for the check box, the cube and a name of 8 characters.
+    int minimum_width() const;
 
     void OnUpdate(View* sender, int hint, const void* object) override;
 
@@ -38,6 +41,8 @@ public:
     void sync_selection();
     // Brings the rows' check boxes in line with CHVADoc::hidden.
     void sync_checks();
+    // Brings the rows' labels in line with the animation's section names.
+    void sync_names();
 
 private:
     // The user finished editing the label of `row` with `text`: true when the name was taken.

@@ -1,13 +1,16 @@
 #include "ui/chva_view_base.h"
 
 #include "app/chva_doc.h"
+#include "app/parallel_pictures.h"
 #include "app/update_hints.h"
 #include "render/pixel_surface.h"
 #include "render/view_orientation.h"
 #include "render/view_picture.h"
 #include "resources/command_ids.h"
 #include "resources/command_lists.h"
+#include "resources/strings.h"
 #include "ui/command_items.h"
+#include "ui/corner_label.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -21,6 +24,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -91,25 +95,55 @@ void CHVAViewBase::add_commands()
         ID_VIEW_GRID, [this] { OnViewGrid(); }, [this](CommandUpdate& update) { OnUpdateViewGrid(update); });
 }
 
+PixelBuffer CHVAViewBase::canvas_pixels()
+{
+    // bits() detaches a shared canvas here, on this thread, before any drawing thread writes to it.
+    return {reinterpret_cast<std::uint32_t*>(canvas_.bits()), canvas_.width(), canvas_.height(),
+            canvas_.bytesPerLine() / static_cast<int>(sizeof(std::uint32_t))};
+}
+
+ViewState CHVAViewBase::view_state() const
+{
+    return {orientation_, zoom_, show_grid_, focused_background_};
+}
+
 void CHVAViewBase::redraw_canvas()
 {
+    needs_redraw_ = false;
     if (canvas_.isNull())
         return;
-    const PixelBuffer target{reinterpret_cast<std::uint32_t*>(canvas_.bits()), canvas_.width(), canvas_.height(),
-                             canvas_.bytesPerLine() / static_cast<int>(sizeof(std::uint32_t))};
-    const ViewState state{orientation_, zoom_, show_grid_, focused_background_};
-    const CHVADoc* doc = hva_document();
-    if (doc == nullptr) {
+    if (hva_document() == nullptr) {
         // A view whose document has gone shows what a document without sections would.
+        const PixelBuffer target = canvas_pixels();
         fill_pixels(target, 0, 0, canvas_size, canvas_size,
                     to_pixel(focused_background_ ? focused_view_background : view_background));
         if (show_grid_)
             draw_view_grid(target, zoom_);
         return;
     }
-    render_view_picture(target, state,
-                        FrameContent{doc->model, doc->animation, static_cast<std::uint32_t>(doc->current_frame),
-                                     doc->selected, doc->hidden});
+    CHVAViewBase* const self = this;
+    redraw_canvases({&self, 1});
+}
+
+void CHVAViewBase::redraw_canvases(std::span<CHVAViewBase* const> views)
+{
+    if (views.empty())
+        return;
+    const CHVADoc* doc = views.front()->hva_document();
+    std::vector<ViewPictureJob> jobs;
+    for (CHVAViewBase* view : views) {
+        Q_ASSERT(view->hva_document() == doc);
+        view->needs_redraw_ = false;
+        if (!view->canvas_.isNull())
+            jobs.push_back({view->canvas_pixels(), view->view_state()});
+    }
+    if (doc != nullptr) {
+        render_view_pictures(jobs, FrameContent{doc->model, doc->animation,
+                                                static_cast<std::uint32_t>(doc->current_frame), doc->selected,
+                                                doc->hidden});
+    }
+    for (CHVAViewBase* view : views)
+        view->update();
 }
 
 void CHVAViewBase::redraw_and_repaint()
@@ -132,7 +166,20 @@ std::int32_t CHVAViewBase::hit_test(int x, int y) const
 void CHVAViewBase::OnUpdate(View*, int hint, const void*)
 {
     if (hint == HINT_ALL || (hint & 31) != 0)
-        redraw_and_repaint();
+        needs_redraw_ = true;
+}
+
+void CHVAViewBase::finish_updates()
+{
+    if (!needs_redraw_)
+        return; // not marked, or drawn already together with a view that finished first
+    std::vector<CHVAViewBase*> marked;
+    for (View* view : document()->views()) {
+        auto* model_view = dynamic_cast<CHVAViewBase*>(view);
+        if (model_view != nullptr && model_view->needs_redraw_)
+            marked.push_back(model_view);
+    }
+    redraw_canvases(marked);
 }
 
 std::unique_ptr<QMenu> CHVAViewBase::build_context_menu() const
@@ -241,6 +288,25 @@ void CHVAViewBase::OnDraw(QPainter& painter, const QRect& clip_box)
     }
     for (const QRect& rect : margin)
         painter.fillRect(rect, background());
+    paint_corner_label(painter, font(), rect(), corner_label());
+}
+
+CornerLabel CHVAViewBase::corner_label() const
+{
+    return {{title_, QString::fromUtf8(resources::zoom_label_format).arg(zoom_)}, takes_commands_};
+}
+
+QRect CHVAViewBase::corner_label_rect() const
+{
+    return ::corner_label_rect(font(), rect(), corner_label());
+}
+
+void CHVAViewBase::set_takes_commands(bool takes)
+{
+    if (takes == takes_commands_)
+        return;
+    takes_commands_ = takes;
+    update(corner_label_rect().united(::corner_label_rect(font(), rect(), {corner_label().lines, !takes})));
 }
 
 void CHVAViewBase::paintEvent(QPaintEvent* event)

@@ -2,6 +2,8 @@
 
 #include "app/framework/view.h"
 #include "model/matrix34.h"
+#include "render/view_picture.h"
+#include "ui/corner_label.h"
 
 #include <QColor>
 #include <QImage>
@@ -10,13 +12,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 class CHVADoc;
 class QMenu;
 
 // One of the main window's model views: the document's current frame seen from the view's own
 // orientation, at its own zoom, with or without the alignment grid. The picture is drawn into
-// a fixed 512 by 512 canvas whenever something it shows changes; painting only copies it.
+// a fixed 512 by 512 canvas whenever something it shows changes; painting only copies it and
+// writes the view's title and zoom over its corner. After a change of the document the views
+// of the document draw their canvases side by side, one thread per core.
 class CHVAViewBase : public QWidget, public View {
     Q_OBJECT
 
@@ -39,17 +44,29 @@ public:
     bool show_grid() const { return show_grid_; }
     // Whether the canvas is drawn with the background of the view that has the keyboard focus.
     bool focused_background() const { return focused_background_; }
+    // Whether the toolbars act on this view, which its label shows while another pane has the keyboard.
+    bool takes_commands() const { return takes_commands_; }
+    void set_takes_commands(bool takes);
+
+    // The lines of the corner label ("Current", "Zoom 4") and what their painting touches.
+    CornerLabel corner_label() const;
+    QRect corner_label_rect() const;
 
     // The document the view shows, or null once the document has gone.
     CHVADoc* hva_document() const;
 
     // Draws the whole picture into the canvas; callers follow it with a repaint request.
     void redraw_canvas();
+    // Draws the pictures of `views`, all of one document, side by side, then asks each to repaint.
+    static void redraw_canvases(std::span<CHVAViewBase* const> views);
 
     // The section under the client-area point (x, y), or -1.
     std::int32_t hit_test(int x, int y) const;
 
+    // A change that the picture shows marks the canvas; the marked views of the document are
+    // redrawn together once every view has heard of it.
     void OnUpdate(View* sender, int hint, const void* object) override;
+    void finish_updates() override;
 
     // The context menu as it pops up, with the zoom in effect checked; each action's data is its command id.
     std::unique_ptr<QMenu> build_context_menu() const;
@@ -96,6 +113,8 @@ private:
     void set_focused_background(bool focused);
     // Changes the selection for a left click at (x, y); Control adds to it.
     void select_at(int x, int y, bool add);
+    PixelBuffer canvas_pixels();
+    ViewState view_state() const;
 
     QString title_;
     Matrix34 orientation_;
@@ -104,4 +123,6 @@ private:
     QImage canvas_;
     bool focused_background_ = false;
     bool show_grid_ = false;
+    bool takes_commands_ = false;
+    bool needs_redraw_ = false; // the document changed what the canvas shows
 };

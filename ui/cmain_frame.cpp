@@ -1,6 +1,7 @@
 #include "ui/cmain_frame.h"
 
 #include "app/chva_doc.h"
+#include "app/frame_position.h"
 #include "app/framework/view.h"
 #include "resources/command_ids.h"
 #include "resources/command_lists.h"
@@ -23,6 +24,8 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QSettings>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
@@ -33,6 +36,26 @@
 #include <numeric>
 
 namespace {
+
+// Keys of the settings section the window's layout lives in; a layout of another version is not used.
+const QString geometry_key = QStringLiteral("Window/geometry");
+const QString toolbars_key = QStringLiteral("Window/toolbars");
+const QString split_key = QStringLiteral("Window/split");
+constexpr int layout_version = 1;
+
+// The views keep at least this much of the window when the list is widened.
+constexpr int min_view_grid_width = 256;
+
+// A menu item's text for what its update handler says now: its own text, or the handler's
+// text followed by the item's shortcut.
+QString menu_text(const resources::CommandInfo& command, const CommandState& state)
+{
+    const QString own = QString::fromUtf8(command.text);
+    if (state.text.isEmpty())
+        return own;
+    const qsizetype tab = own.indexOf(u'\t');
+    return tab < 0 ? state.text : state.text + own.mid(tab);
+}
 
 QStringList local_files(const QMimeData* data)
 {
@@ -50,7 +73,10 @@ QStringList local_files(const QMimeData* data)
 
 QString main_window_caption(const QString& document_title)
 {
-    return document_title + QStringLiteral(" - ") + QString::fromLatin1(resources::window_title);
+    // "[*][*]" shows as "[*]"; the one after the title is where "*" stands while modified.
+    QString title = document_title;
+    title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    return title + QStringLiteral("[*] - ") + QString::fromLatin1(resources::window_title);
 }
 
 // Hears every notification of the document, so the frame can bring its states up to date.
@@ -100,6 +126,7 @@ CMainFrame::~CMainFrame()
     disconnect(focus_tracking_);
     qApp->removeEventFilter(this);
     application_.set_active_view(nullptr);
+    application_.set_last_view(nullptr);
     application_.set_frame(nullptr);
 }
 
@@ -138,6 +165,11 @@ void CMainFrame::create_actions()
     tools->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (const int id : resources::edit_tool_group)
         tools->addAction(actions_.at(id));
+    // One house colour is ticked at a time, or none while the palette holds the file's own colours.
+    auto* colours = new QActionGroup(this);
+    colours->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    for (const int id : resources::house_colour_group)
+        colours->addAction(actions_.at(id));
 }
 
 void CMainFrame::create_menus()
@@ -199,6 +231,12 @@ void CMainFrame::create_status_bar()
     // A normal widget of the status bar gives way to a prompt and comes back when it is cleared.
     ready_label_ = new QLabel(QStringLiteral("Ready"), status_bar_);
     status_bar_->addWidget(ready_label_, 1);
+    frame_label_ = new QLabel(status_bar_);
+    frame_label_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    frame_label_->setAlignment(Qt::AlignCenter);
+    // Wide enough for the texts of any usual animation, so that stepping never moves the panes.
+    frame_label_->setMinimumWidth(fontMetrics().horizontalAdvance(frame_position_text(8887, 8888)) + 12);
+    status_bar_->addPermanentWidget(frame_label_);
     const int width = fontMetrics().horizontalAdvance(QStringLiteral("SCRL")) + 12;
     for (QLabel*& indicator : indicators_) {
         indicator = new QLabel(status_bar_);
@@ -211,10 +249,13 @@ void CMainFrame::create_status_bar()
 
 void CMainFrame::OnCreateClient(CHVADoc& document)
 {
-    outer_splitter_ = new CFlatSplitterWnd(1, 2, this);
+    outer_splitter_ = new QSplitter(Qt::Horizontal, this);
+    outer_splitter_->setObjectName(QStringLiteral("outer_splitter"));
+    // Neither side can be dragged away: the list keeps room for a short name, the views their grid.
+    outer_splitter_->setChildrenCollapsible(false);
     section_list_ = new CHVABar(document);
     section_list_->set_row_image(QIcon(QStringLiteral(":/icons/section_visible.svg")));
-    outer_splitter_->set_pane(0, 0, section_list_);
+    outer_splitter_->addWidget(section_list_);
 
     view_splitter_ = new CFixedSplitterWnd(2, 2);
     views_ = {new CHVAView(document), new CHVAYZView(document), new CHVAXZView(document), new CHVAXYView(document)};
@@ -222,11 +263,13 @@ void CMainFrame::OnCreateClient(CHVADoc& document)
     view_splitter_->set_pane(0, 1, views_[1]);
     view_splitter_->set_pane(1, 0, views_[2]);
     view_splitter_->set_pane(1, 1, views_[3]);
-    outer_splitter_->set_pane(0, 1, view_splitter_);
+    view_splitter_->set_minimum_size_hint(QSize(min_view_grid_width, 0));
+    outer_splitter_->addWidget(view_splitter_);
 
-    // The list keeps its natural width for the life of the window; only the views follow the window.
-    outer_splitter_->set_column_info(0, CHVABar::natural_width(), 0);
-    outer_splitter_->recalc_layout();
+    // The list keeps the width it has, natural or dragged; only the views follow the window.
+    outer_splitter_->setStretchFactor(0, 0);
+    outer_splitter_->setStretchFactor(1, 1);
+    outer_splitter_->setSizes({CHVABar::natural_width(), width() - CHVABar::natural_width()});
     setCentralWidget(outer_splitter_);
 }
 
@@ -270,13 +313,18 @@ void CMainFrame::set_active_pane(QWidget* pane)
     if (pane == section_list_)
         view = section_list_;
     for (CHVAViewBase* candidate : views_) {
-        if (pane == candidate)
+        if (pane == candidate) {
             view = candidate;
+            last_view_ = candidate;
+        }
     }
     if (view == nullptr)
         return;
     active_pane_ = pane;
     application_.set_active_view(view);
+    application_.set_last_view(last_view_);
+    for (CHVAViewBase* candidate : views_)
+        candidate->set_takes_commands(candidate == last_view_);
     schedule_update();
 }
 
@@ -317,12 +365,17 @@ void CMainFrame::update_command_states()
         action->setEnabled(state.enabled);
         if (action->isCheckable())
             action->setChecked(state.checked);
+        // The recent files' items name their files instead.
+        const resources::CommandInfo& command = resources::command(id);
+        const bool recent_file = id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_FILE5;
+        if (!command.text.empty() && !recent_file)
+            action->setText(menu_text(command, state));
     }
     update_recent_file_items();
-    // "[*]" in a file name is text, not the place of Qt's modified mark.
-    QString caption = main_window_caption(application_.document().title());
-    caption.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
-    setWindowTitle(caption);
+    setWindowTitle(main_window_caption(application_.document().title()));
+    setWindowModified(application_.document().IsModified());
+    if (const auto* doc = dynamic_cast<const CHVADoc*>(&application_.document()))
+        frame_label_->setText(frame_position_text(doc->current_frame, doc->animation.frame_count));
     update_indicators();
 }
 
@@ -356,6 +409,11 @@ void CMainFrame::update_indicators()
 std::array<QString, 3> CMainFrame::indicator_texts() const
 {
     return {indicators_[0]->text(), indicators_[1]->text(), indicators_[2]->text()};
+}
+
+QString CMainFrame::frame_text() const
+{
+    return frame_label_->text();
 }
 
 QString CMainFrame::message_text() const
@@ -428,10 +486,32 @@ void CMainFrame::close_frame()
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    if (application_.save_all_modified())
-        event->accept();
-    else
+    if (!application_.save_all_modified()) {
         event->ignore();
+        return;
+    }
+    QSettings settings = Application::settings_store();
+    save_layout(settings);
+    event->accept();
+}
+
+void CMainFrame::save_layout(QSettings& settings) const
+{
+    settings.setValue(geometry_key, saveGeometry());
+    settings.setValue(toolbars_key, saveState(layout_version));
+    settings.setValue(split_key, outer_splitter_->saveState());
+}
+
+bool CMainFrame::restore_layout(const QSettings& settings)
+{
+    const QByteArray geometry = settings.value(geometry_key).toByteArray();
+    const QByteArray toolbars = settings.value(toolbars_key).toByteArray();
+    const QByteArray split = settings.value(split_key).toByteArray();
+    // Each part is Qt's own check of its bytes: a damaged one is skipped and the others still apply.
+    const bool placed = !geometry.isEmpty() && restoreGeometry(geometry);
+    const bool docked = !toolbars.isEmpty() && restoreState(toolbars, layout_version);
+    const bool split_restored = !split.isEmpty() && outer_splitter_->restoreState(split);
+    return placed || docked || split_restored;
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event)

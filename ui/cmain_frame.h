@@ -14,16 +14,18 @@
 #include <vector>
 
 class CFixedSplitterWnd;
-class CFlatSplitterWnd;
 class CHVABar;
 class CHVADoc;
 class CHVAViewBase;
 class QAction;
 class QLabel;
+class QSettings;
+class QSplitter;
 class QStatusBar;
 class QToolBar;
 
-// The caption of the main window for a document titled `document_title`.
+// The caption of the main window for a document titled `document_title`, with Qt's place for
+// the mark of unsaved changes ("[*]"); brackets of the title itself show as they are.
 QString main_window_caption(const QString& document_title);
 
 // The program's one top-level window: the menu, the five toolbars and the status bar around
@@ -49,6 +51,8 @@ public:
 
     // The message pane: "Ready", or the prompt of the item or button under the mouse.
     QString message_text() const;
+    // The frame pane: "Frame 3 of 17", or blank for an animation without frames.
+    QString frame_text() const;
     // The CAP, NUM and SCRL panes' texts, blank for a key that is off or that nobody can tell.
     std::array<QString, 3> indicator_texts() const;
     void set_lock_key_source(LockKeySource source);
@@ -61,16 +65,25 @@ public:
     QToolBar* direction_toolbar() const { return toolbar("direction_toolbar"); }
     QToolBar* edit_toolbar() const { return toolbar("edit_toolbar"); }
     QToolBar* frame_toolbar() const { return toolbar("frame_toolbar"); }
-    CFlatSplitterWnd* outer_splitter() const { return outer_splitter_; }
+    // The section list and the view grid side by side; the user drags the bar between them.
+    QSplitter* outer_splitter() const { return outer_splitter_; }
     CFixedSplitterWnd* view_splitter() const { return view_splitter_; }
 
     CHVABar* section_list() const { return section_list_; }
     // The views in pane order: Current, Y-Z Plane, X-Z Plane, X-Y Plane.
     const std::array<CHVAViewBase*, 4>& views() const { return views_; }
 
-    // Makes `pane` (the section list or a view) the one that takes commands first.
+    // Makes `pane` (the section list or a view) the one that takes commands first. The view
+    // among them that was active last keeps the View and Direction toolbars' commands.
     void set_active_pane(QWidget* pane);
     QWidget* active_pane() const;
+    CHVAViewBase* last_view() const { return last_view_; }
+
+    // The window's size and place, its toolbars' places and visibility and the list's width, in
+    // the settings section "Window". A part that is missing or unreadable is left as it is;
+    // false when no part was restored.
+    void save_layout(QSettings& settings) const;
+    bool restore_layout(const QSettings& settings);
 
     // Puts `bar` in the same dock area as `reference`, after it on its row.
     void dock_right_of(QToolBar* bar, QToolBar* reference);
@@ -83,6 +96,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Offers to save; when the window does close its layout is kept for the next start.
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -111,13 +125,15 @@ private:
     std::map<int, QAction*> actions_;
     QStatusBar* status_bar_ = nullptr;
     std::vector<QToolBar*> toolbars_; // one for each of resources::toolbars, in its order
-    CFlatSplitterWnd* outer_splitter_ = nullptr;
+    QSplitter* outer_splitter_ = nullptr;
     CFixedSplitterWnd* view_splitter_ = nullptr;
     CHVABar* section_list_ = nullptr;
     std::array<CHVAViewBase*, 4> views_{};
     QWidget* active_pane_ = nullptr;
+    CHVAViewBase* last_view_ = nullptr;
 
     QLabel* ready_label_ = nullptr;
+    QLabel* frame_label_ = nullptr;
     std::array<QLabel*, 3> indicators_{};
     LockKeySource lock_keys_;
     QTimer idle_update_;

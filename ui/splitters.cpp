@@ -37,13 +37,6 @@ void CFixedSplitterWnd::set_column_info(int column, int ideal, int minimum)
     columns_.at(static_cast<std::size_t>(column)) = {ideal, minimum};
 }
 
-void CFixedSplitterWnd::set_layout_values(QSize gap, bool draw_bar)
-{
-    gap_ = gap;
-    draw_bar_ = draw_bar;
-    recalc_layout();
-}
-
 std::vector<CFixedSplitterWnd::Span> CFixedSplitterWnd::lay_out(const std::vector<Track>& tracks, int length,
                                                                  int gap)
 {
@@ -87,16 +80,9 @@ void CFixedSplitterWnd::paintEvent(QPaintEvent* event)
     // Only the gaps show; the panes cover the rest.
     QPainter painter(this);
     painter.fillRect(event->rect(), palette().window());
-    if (!draw_bar_)
-        return;
     painter.setPen(palette().color(QPalette::Mid));
     for (const QWidget* p : panes_) {
         if (p != nullptr && !p->geometry().isEmpty())
             painter.drawRect(p->geometry().adjusted(-1, -1, 0, 0));
     }
-}
-
-CFlatSplitterWnd::CFlatSplitterWnd(int rows, int columns, QWidget* parent) : CFixedSplitterWnd(rows, columns, parent)
-{
-    set_layout_values(QSize(3, 3), false);
 }

@@ -30,10 +30,12 @@ public:
     // Pixels between two neighbouring panes, across and down.
     QSize gap() const { return gap_; }
 
-protected:
-    // `draw_bar`: whether the gap is painted as a bar with an edge along each pane.
-    void set_layout_values(QSize gap, bool draw_bar);
+    // The size below which a layout (a QSplitter, the window) does not squeeze the grid; it
+    // still lays out any size it is given, down to nothing.
+    void set_minimum_size_hint(QSize size) { minimum_size_hint_ = size; }
+    QSize minimumSizeHint() const override { return minimum_size_hint_; }
 
+protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -53,13 +55,5 @@ private:
     std::vector<Track> columns_;
     std::vector<QWidget*> panes_; // row-major
     QSize gap_{8, 8};
-    bool draw_bar_ = true;
-};
-
-// The fixed splitter without a visible bar: only a 3-pixel gap between its panes.
-class CFlatSplitterWnd : public CFixedSplitterWnd {
-    Q_OBJECT
-
-public:
-    CFlatSplitterWnd(int rows, int columns, QWidget* parent = nullptr);
+    QSize minimum_size_hint_{0, 0};
 };

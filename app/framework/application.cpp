@@ -5,16 +5,6 @@
 #include "resources/strings.h"
 
 #include <QCoreApplication>
-#include <QSettings>
-
-namespace {
-
-QSettings settings_store()
-{
-    return QSettings(QString::fromLatin1(resources::company_name), QString::fromLatin1(resources::app_name));
-}
-
-} // namespace
 
 Application::Application(Prompts& prompts, DocumentFileType file_type, const DocumentFactory& make_document)
     : prompts_(prompts), file_type_(std::move(file_type)), document_(make_document(*this))
@@ -38,9 +28,16 @@ View* Application::active_view() const
     return document_->has_view(active_view_) ? active_view_ : nullptr;
 }
 
+View* Application::last_view() const
+{
+    return document_->has_view(last_view_) ? last_view_ : nullptr;
+}
+
 CommandRoute Application::command_route(View* first)
 {
-    return CommandRoute({first != nullptr ? first : active_view(), document_.get(), frame_, this});
+    View* const head = first != nullptr ? first : active_view();
+    View* const second = last_view() != head ? last_view() : nullptr;
+    return CommandRoute({head, second, document_.get(), frame_, this});
 }
 
 bool Application::new_document()
@@ -80,8 +77,14 @@ Application::OpenResult Application::open_document_file(const QString& path)
         return OpenResult::failed;
     }
     document_->set_path_name(full_path);
+    document_->undo_stack().clear(); // the changes were made to another animation
     document_->send_initial_update();
     return OpenResult::opened;
+}
+
+QSettings Application::settings_store()
+{
+    return QSettings(QString::fromLatin1(resources::company_name), QString::fromLatin1(resources::app_name));
 }
 
 void Application::load_recent_files()

@@ -4,6 +4,8 @@
 #include "app/framework/document.h"
 #include "app/framework/recent_file_list.h"
 
+#include <QSettings>
+
 #include <functional>
 #include <memory>
 
@@ -46,8 +48,12 @@ public:
     // The view that last took the keyboard focus; commands reach it first.
     void set_active_view(View* view) { active_view_ = view; }
     View* active_view() const;
+    // The view that takes the commands the active view does not: the model view that was active
+    // last, so that its toolbars still act on it while a list pane has the keyboard.
+    void set_last_view(View* view) { last_view_ = view; }
+    View* last_view() const;
 
-    // Active view (or `first`), document, frame, application.
+    // Active view (or `first`), last view, document, frame, application.
     CommandRoute command_route(View* first = nullptr);
     bool execute_command(int id) { return command_route().execute(id); }
     CommandState command_state(int id) { return command_route().state(id); }
@@ -59,7 +65,9 @@ public:
     // Before exit: offers to save. False when the program must keep running.
     bool save_all_modified() { return document_->save_modified(); }
 
-    // The recent-file list from and to the settings store ("Brannoc", "ZelEdit").
+    // The per-user settings store ("Brannoc", "ZelEdit").
+    static QSettings settings_store();
+    // The recent-file list from and to the settings store.
     void load_recent_files();
     void save_recent_files() const;
     // At the end of the run: the document closes and the recent-file list is written back.
@@ -77,4 +85,5 @@ private:
     std::unique_ptr<Document> document_;
     Frame* frame_ = nullptr;
     View* active_view_ = nullptr;
+    View* last_view_ = nullptr;
 };

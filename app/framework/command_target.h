@@ -1,13 +1,17 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 #include <unordered_map>
 #include <vector>
 
-// Whether a command can be given now, and whether its menu item or button shows checked.
+// Whether a command can be given now, whether its menu item or button shows checked, and the
+// text its menu item shows when that depends on the moment (null: the command's own text).
 struct CommandState {
     bool enabled = false;
     bool checked = false;
+    QString text{};
 
     friend bool operator==(const CommandState&, const CommandState&) = default;
 };
@@ -17,6 +21,8 @@ class CommandUpdate {
 public:
     void enable(bool on = true) { state_.enabled = on; }
     void set_check(bool on = true) { state_.checked = on; }
+    // The menu text with its access key, without the shortcut, which the menu keeps.
+    void set_text(const QString& text) { state_.text = text; }
     const CommandState& state() const { return state_; }
 
 private:

@@ -20,10 +20,20 @@ Document::Document(DocumentHost& host) : host_(host)
 {
     add_command(ID_FILE_SAVE, [this] { OnFileSave(); });
     add_command(ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
+    add_command(
+        ID_EDIT_UNDO, [this] { OnEditUndo(); }, [this](CommandUpdate& update) { OnUpdateEditUndo(update); });
+    add_command(
+        ID_EDIT_REDO, [this] { OnEditRedo(); }, [this](CommandUpdate& update) { OnUpdateEditRedo(update); });
+    // Every change, undo and redo sets the flag anew: modified unless back at the saved state.
+    const auto follow_history = [this] { SetModifiedFlag(!undo_stack_.isClean()); };
+    QObject::connect(&undo_stack_, &QUndoStack::indexChanged, follow_history);
+    QObject::connect(&undo_stack_, &QUndoStack::cleanChanged, follow_history);
 }
 
 Document::~Document()
 {
+    // The history empties as the document goes; nothing of it may reach the half-gone document.
+    undo_stack_.disconnect();
     for (View* view : views_)
         view->document_ = nullptr;
 }
@@ -66,6 +76,7 @@ void Document::UpdateAllViews(View* sender, int hint, const void* object)
         if (view != sender && has_view(view))
             view->OnUpdate(sender, hint, object);
     }
+    finish_updates(views);
 }
 
 void Document::send_initial_update()
@@ -75,11 +86,21 @@ void Document::send_initial_update()
         if (has_view(view))
             view->OnInitialUpdate();
     }
+    finish_updates(views);
+}
+
+void Document::finish_updates(const std::vector<View*>& views)
+{
+    for (View* view : views) {
+        if (has_view(view))
+            view->finish_updates();
+    }
 }
 
 bool Document::OnNewDocument()
 {
     path_name_.clear();
+    undo_stack_.clear();
     SetModifiedFlag(false);
     return true;
 }
@@ -151,6 +172,7 @@ bool Document::do_save(const QString& path, bool replace)
     // A failed save leaves nothing behind: the file on disk keeps its old contents.
     if (!OnSaveDocument(target))
         return false;
+    undo_stack_.setClean();
     if (replace)
         set_path_name(target);
     return true;
@@ -189,6 +211,30 @@ void Document::OnFileSave()
 void Document::OnFileSaveAs()
 {
     do_save(QString());
+}
+
+void Document::OnEditUndo()
+{
+    undo_stack_.undo();
+}
+
+void Document::OnEditRedo()
+{
+    undo_stack_.redo();
+}
+
+void Document::OnUpdateEditUndo(CommandUpdate& update) const
+{
+    update.enable(undo_stack_.canUndo());
+    if (undo_stack_.canUndo())
+        update.set_text(QString::fromUtf8(resources::undo_text_format).arg(undo_stack_.undoText()));
+}
+
+void Document::OnUpdateEditRedo(CommandUpdate& update) const
+{
+    update.enable(undo_stack_.canRedo());
+    if (undo_stack_.canRedo())
+        update.set_text(QString::fromUtf8(resources::redo_text_format).arg(undo_stack_.redoText()));
 }
 
 QString absolute_document_path(const QString& path)

@@ -4,6 +4,7 @@
 #include "app/framework/prompts.h"
 
 #include <QString>
+#include <QUndoStack>
 
 #include <vector>
 
@@ -31,7 +32,8 @@ protected:
 };
 
 // The data of the program, its file and the panes that show it. Handles Save and Save As,
-// and offers to save before the data is replaced.
+// offers to save before the data is replaced, and undoes and redoes changes: the modified flag
+// follows the undo history, so undoing back to what was saved clears it.
 class Document : public CommandTarget {
 public:
     static constexpr int initial_update_hint = 0;
@@ -49,17 +51,22 @@ public:
     virtual bool IsModified() const { return modified_; }
     virtual void SetModifiedFlag(bool modified = true) { modified_ = modified; }
 
+    // The changes that Undo takes back. Emptied whenever the data is replaced (New, a successful
+    // open); a successful save marks its place as the saved state.
+    QUndoStack& undo_stack() { return undo_stack_; }
+    const QUndoStack& undo_stack() const { return undo_stack_; }
+
     void add_view(View& view);
     void remove_view(View& view);
     const std::vector<View*>& views() const { return views_; }
     bool has_view(const View* view) const;
 
-    // Tells every view but `sender` about a change.
+    // Tells every view but `sender` about a change, then lets every view finish what it began.
     void UpdateAllViews(View* sender, int hint = 0, const void* object = nullptr);
-    // OnInitialUpdate on every view.
+    // OnInitialUpdate on every view, then the same finish.
     void send_initial_update();
 
-    // The framework's part of New: no path, not modified. Overrides call it first.
+    // The framework's part of New: no path, not modified, no undo history. Overrides call it first.
     virtual bool OnNewDocument();
     virtual bool OnOpenDocument(const QString& path) = 0;
     virtual bool OnSaveDocument(const QString& path) = 0;
@@ -87,6 +94,10 @@ public:
 
     void OnFileSave();
     void OnFileSaveAs();
+    void OnEditUndo();
+    void OnEditRedo();
+    void OnUpdateEditUndo(CommandUpdate& update) const;
+    void OnUpdateEditRedo(CommandUpdate& update) const;
 
 protected:
     DocumentHost& host() const { return host_; }
@@ -98,6 +109,9 @@ private:
     QString title_ = default_title();
     bool modified_ = false;
     std::vector<View*> views_;
+    QUndoStack undo_stack_;
+
+    void finish_updates(const std::vector<View*>& views);
 };
 
 // A path made absolute and clean, as documents keep it.

@@ -17,6 +17,8 @@ public:
     virtual void OnInitialUpdate();
     // The document changed; `hint` says what, `sender` is the view that made the change or null.
     virtual void OnUpdate(View* sender, int hint, const void* object) = 0;
+    // Every view has heard of the change: work that views do together (drawing side by side) is done now.
+    virtual void finish_updates() {}
 
 private:
     friend class Document;

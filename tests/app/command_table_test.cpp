@@ -30,6 +30,7 @@ std::vector<CommandList> command_lists()
     const auto all_of = [](std::span<const int> ids) { return std::vector<int>(ids.begin(), ids.end()); };
     lists.push_back({"accelerators", all_of(resources::accelerators)});
     lists.push_back({"edit tool group", all_of(resources::edit_tool_group)});
+    lists.push_back({"house colour group", all_of(resources::house_colour_group)});
     lists.push_back({"view context menu", resources::command_ids(resources::view_context_menu)});
     lists.push_back({"browser toolbar", resources::command_ids(resources::browser_buttons)});
     return lists;
@@ -97,7 +98,8 @@ TEST(CommandTable, ARowCarriesItsTextsKeysAndPicture)
     EXPECT_EQ(undo.text, "&Undo\tCtrl+Z");
     EXPECT_EQ(undo.keys[0], "Ctrl+Z");
     EXPECT_EQ(undo.keys[1], "Alt+Backspace");
-    EXPECT_EQ(undo.handled_by, resources::HandledBy::nobody);
+    EXPECT_EQ(undo.handled_by, resources::HandledBy::document);
+    EXPECT_EQ(resources::command(ID_EDIT_CUT).handled_by, resources::HandledBy::nobody);
 
     EXPECT_EQ(resources::command(ID_VIEW_GRID).icon, "view_grid");
     EXPECT_TRUE(resources::command(ID_VIEW_GRID).checkable);
@@ -121,8 +123,8 @@ TEST(CommandLists, EveryListedIdHasARowAndEveryRowIsListed)
 TEST(CommandLists, ListsKeepTheirOrderSeparatorsAndSubmenus)
 {
     EXPECT_EQ(resources::command_ids(resources::edit_menu),
-              (std::vector<int>{ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE}));
-    EXPECT_TRUE(resources::edit_menu[1].is_separator());
+              (std::vector<int>{ID_EDIT_UNDO, ID_EDIT_REDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE}));
+    EXPECT_TRUE(resources::edit_menu[2].is_separator());
     EXPECT_FALSE(resources::edit_menu[0].is_separator());
 
     const MenuItem& colours = resources::view_menu[2];
@@ -140,6 +142,16 @@ TEST(CommandLists, MenuItemsHaveTextsWithDistinctAccessKeys)
 {
     expect_menu_texts(resources::main_menu, "main menu");
     expect_menu_texts(resources::view_context_menu, "view context menu");
+}
+
+TEST(CommandLists, TheFrameMenuHoldsTheFrameToolbarsCommands)
+{
+    EXPECT_EQ(resources::command_ids(resources::frame_menu), resources::command_ids(resources::frame_buttons));
+    // The colours the menu lists are the ones of which one is ticked.
+    const std::vector<int> colours(std::begin(resources::house_colour_group), std::end(resources::house_colour_group));
+    EXPECT_EQ(resources::command_ids(resources::colours_menu), colours);
+    for (const int id : colours)
+        EXPECT_TRUE(resources::command(id).checkable) << id;
 }
 
 TEST(CommandLists, ButtonsHavePictures)

@@ -133,6 +133,40 @@ TEST_F(DocumentCommands, EachColourCommandSetsItsHouseColourWithoutMarkingTheDoc
     EXPECT_FALSE(doc().IsModified());
 }
 
+TEST_F(DocumentCommands, TheColourThePaletteHoldsIsTheOneTicked)
+{
+    const int colours[] = {ID_COLOUR_GOLD,   ID_COLOUR_RED,  ID_COLOUR_ORANGE,   ID_COLOUR_PINK,
+                           ID_COLOUR_PURPLE, ID_COLOUR_BLUE, ID_COLOUR_SKY_BLUE, ID_COLOUR_GREEN};
+    const auto ticked = [&] {
+        std::vector<int> ids;
+        for (const int id : colours) {
+            if (app().command_state(id).checked)
+                ids.push_back(id);
+        }
+        return ids;
+    };
+    open(1, 1);
+    EXPECT_EQ(ticked(), std::vector<int>{}) << "the file's own colours are no house colour";
+    for (const int id : {ID_COLOUR_BLUE, ID_COLOUR_GOLD, ID_COLOUR_GOLD, ID_COLOUR_GREEN}) {
+        EXPECT_TRUE(app().execute_command(id));
+        EXPECT_EQ(ticked(), std::vector<int>{id});
+    }
+    // New keeps the palette and so the tick; an open brings the next file's own colours.
+    ASSERT_TRUE(app().new_document());
+    EXPECT_EQ(ticked(), std::vector<int>{ID_COLOUR_GREEN});
+    EXPECT_FALSE(app().command_state(ID_COLOUR_GREEN).enabled);
+    open(1, 1);
+    EXPECT_EQ(ticked(), std::vector<int>{});
+
+    // A palette whose range holds a house colour's ramp by itself shows that colour.
+    doc().model.set_house_colour(3);
+    EXPECT_EQ(doc().house_colour(), 3);
+    EXPECT_EQ(ticked(), std::vector<int>{ID_COLOUR_PINK});
+    // A model without a house-colour range has no house colour to show.
+    doc().model.remap_end = doc().model.remap_start;
+    EXPECT_EQ(doc().house_colour(), std::nullopt);
+}
+
 TEST_F(DocumentCommands, TheAnimationBrowserSeesTheDocumentAndChangesNothing)
 {
     open(2, 5);

@@ -4,6 +4,7 @@
 #include "render/view_orientation.h"
 #include "render/view_picture.h"
 #include "resources/command_ids.h"
+#include "resources/command_table.h"
 #include "tests/support/hva_builder.h"
 #include "tests/support/real_data.h"
 #include "tests/support/sample_model.h"
@@ -191,7 +192,7 @@ TEST_F(BrowserTest, OpensStoppedOnTheFirstFrame)
     EXPECT_TRUE(shows(browser->canvas(), first));
 }
 
-TEST_F(BrowserTest, ToolbarHoldsTheCommandsInOrderWithoutTooltips)
+TEST_F(BrowserTest, ToolbarHoldsTheCommandsInOrderWithTheirTips)
 {
     load_sample();
     open();
@@ -212,6 +213,9 @@ TEST_F(BrowserTest, ToolbarHoldsTheCommandsInOrderWithoutTooltips)
                                     0,
                                     IDOK};
     EXPECT_EQ(ids, expected);
+    EXPECT_EQ(browser->toolbar()->widgetForAction(browser->command_action(ID_BROWSER_ROTATE_UP))->toolTip(),
+              QStringLiteral("Rotate up"));
+    EXPECT_EQ(browser->toolbar()->widgetForAction(browser->command_action(IDOK))->toolTip(), QStringLiteral("Close"));
 
     const QRect bar = browser->toolbar()->rect();
     for (QAction* action : browser->toolbar()->actions()) {
@@ -223,7 +227,8 @@ TEST_F(BrowserTest, ToolbarHoldsTheCommandsInOrderWithoutTooltips)
         EXPECT_FALSE(action->icon().pixmap(15, 15).isNull()) << "no icon";
         QWidget* button = browser->toolbar()->widgetForAction(action);
         ASSERT_NE(button, nullptr);
-        EXPECT_TRUE(button->toolTip().isEmpty()) << button->toolTip().toStdString();
+        EXPECT_EQ(button->toolTip(), QString::fromUtf8(resources::command(id).tip));
+        EXPECT_FALSE(button->toolTip().isEmpty());
         // The opening window is wide enough for every button.
         EXPECT_TRUE(button->isVisible());
         EXPECT_TRUE(bar.contains(button->geometry())) << "button cut off";
@@ -287,12 +292,14 @@ TEST_F(BrowserTest, PlayingWrapsAfterTheLastFrameAndTheSliderFollows)
     ASSERT_FALSE(shows(browser->canvas(), picture(1, Matrix34::identity()))) << "frames must look different";
 
     click(ID_BROWSER_PLAY);
+    EXPECT_EQ(browser->frame_text(), QStringLiteral("Frame 1 of %1").arg(frames));
     for (int i = 1; i <= frames + 1; ++i) {
         SCOPED_TRACE(i);
         browser->tick();
         const int expected = i % frames;
         EXPECT_EQ(browser->frame(), expected);
         EXPECT_EQ(browser->slider()->value(), expected);
+        EXPECT_EQ(browser->frame_text(), QStringLiteral("Frame %1 of %2").arg(expected + 1).arg(frames));
         EXPECT_TRUE(shows(browser->canvas(), picture(static_cast<std::uint32_t>(expected), Matrix34::identity())));
     }
     EXPECT_TRUE(same_matrix(browser->orientation(), Matrix34::identity())) << "playing alone does not turn";
@@ -639,7 +646,11 @@ TEST_F(BrowserTest, PaintingCopiesTheCanvasBandAndFillsTheMarginOnly)
         const QImage window = browser->grab().toImage();
         ASSERT_EQ(window.size(), size);
 
+        // The frame's label goes over the corner of the area, not into the canvas.
+        const QRect label = browser->frame_label_rect();
+        EXPECT_TRUE(placement.area.isEmpty() || placement.area.contains(label));
         int checked = 0;
+        int label_pixels = 0;
         for (int y = placement.area.top(); y < placement.area.top() + placement.area.height(); ++y) {
             for (int x = 0; x < size.width(); ++x) {
                 const QPoint p(x, y);
@@ -647,14 +658,21 @@ TEST_F(BrowserTest, PaintingCopiesTheCanvasBandAndFillsTheMarginOnly)
                 if (placement.target.contains(p))
                     expected = browser->canvas().pixel(x - placement.target.x(),
                                                        y - placement.target.y() + placement.source_row);
+                ++checked;
+                if (label.contains(p)) {
+                    label_pixels += (window.pixel(p) & 0xffffffu) != (expected & 0xffffffu);
+                    continue;
+                }
                 if ((window.pixel(p) & 0xffffffu) != (expected & 0xffffffu)) {
                     ADD_FAILURE() << "pixel (" << x << ", " << y << ")";
                     return;
                 }
-                ++checked;
             }
         }
         EXPECT_EQ(checked, placement.area.width() * placement.area.height());
+        if (placement.area.height() > 30) {
+            EXPECT_GT(label_pixels, 20) << "the frame shows over the picture";
+        }
     }
 }
 

@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -98,7 +99,7 @@ TEST_F(AppStartupTest, WithoutArgumentsAnEmptyUntitledDocumentIsShown)
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->isVisible());
     EXPECT_TRUE(frame->acceptDrops());
-    EXPECT_EQ(frame->windowTitle(), "Untitled - Zel Editor");
+    EXPECT_EQ(frame->windowHandle()->title(), "Untitled - Zel Editor");
     EXPECT_TRUE(app.hva_document().path_name().isEmpty());
     for (const int id : {ID_FRAME_FIRST, ID_FRAME_PREVIOUS, ID_FRAME_NEXT, ID_FRAME_LAST, ID_VIEW_ANIMATION,
                          ID_COLOUR_GOLD, ID_COLOUR_GREEN})
@@ -114,7 +115,7 @@ TEST_F(AppStartupTest, APathOnTheCommandLineIsOpened)
     ASSERT_TRUE(app.InitInstance({"zeledit", tank}));
     ASSERT_NE(app.main_frame(), nullptr);
     EXPECT_TRUE(app.main_frame()->isVisible());
-    EXPECT_EQ(app.main_frame()->windowTitle(), "tank.hva - Zel Editor");
+    EXPECT_EQ(app.main_frame()->windowHandle()->title(), "tank.hva - Zel Editor");
     EXPECT_EQ(app.hva_document().path_name(), tank);
     EXPECT_EQ(app.hva_document().model.sections.size(), 3u);
     EXPECT_TRUE(app.main_frame()->command_action(ID_FRAME_NEXT)->isEnabled());
@@ -216,7 +217,7 @@ TEST_F(AppStartupTest, DroppedFilesOpenInTurnAsOpenDoes)
     drop(*app.main_frame(), {first + ".missing", second});
     EXPECT_TRUE(QTest::qWaitFor([&] { return app.hva_document().path_name() == second; }))
         << app.hva_document().path_name().toStdString();
-    EXPECT_EQ(app.main_frame()->windowTitle(), "second.hva - Zel Editor");
+    EXPECT_EQ(app.main_frame()->windowHandle()->title(), "second.hva - Zel Editor");
     const QStringList shown = prompts.message_texts();
     ASSERT_EQ(shown.size(), 3);
     EXPECT_EQ(shown[0], "Save changes to first.hva?");
@@ -356,7 +357,7 @@ TEST_F(AppStartupTest, AFileHandedOverOpensInTheRunningInstance)
         << app.hva_document().path_name().toStdString();
     EXPECT_EQ(delivered.get(), instance_channel::HandOver::taken);
     EXPECT_EQ(prompts.message_texts(), QStringList({"Save changes to first.hva?"}));
-    EXPECT_EQ(app.main_frame()->windowTitle(), "second.hva - Zel Editor");
+    EXPECT_EQ(app.main_frame()->windowHandle()->title(), "second.hva - Zel Editor");
 }
 
 TEST_F(AppStartupTest, ASecondStartWithoutAFileJustStarts)
@@ -435,7 +436,7 @@ TEST_F(AppStartupTest, SecondProgramHandsItsFileToTheRunningOne)
         EXPECT_EQ(second.exitCode(), 0) << error.toStdString();
         EXPECT_TRUE(QTest::qWaitFor([&] { return first.hva_document().path_name() == tank; }))
             << first.hva_document().path_name().toStdString();
-        EXPECT_EQ(first.main_frame()->windowTitle(), "tank.hva - Zel Editor");
+        EXPECT_EQ(first.main_frame()->windowHandle()->title(), "tank.hva - Zel Editor");
     }
 }
 #endif

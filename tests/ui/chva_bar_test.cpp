@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QStatusTipEvent>
 #include <QStyle>
 #include <QTest>
 #include <QTreeWidget>
@@ -180,9 +181,77 @@ TEST_F(SectionListPane, ALabelEditRenamesTheSectionWhenTheNameFits)
         EXPECT_EQ(doc().animation.section_names, (std::vector<std::string>{"s0", name.toStdString(), "s2"}));
         EXPECT_EQ(doc().IsModified(), c.renamed);
         EXPECT_EQ(doc().model.sections[1].name, "v1") << "the model's own names stay as read";
-        EXPECT_TRUE(recorder.updates.empty()) << "renaming sends no update";
+        // Only the section list shows names: no view redraws for a rename.
+        EXPECT_EQ(recorder.hints(), c.renamed ? std::vector<int>{HINT_SECTION_NAMES} : std::vector<int>{});
         EXPECT_EQ(hidden_rows(), (Flags{0, 0, 0}));
     }
+}
+
+// Catches the status tips a widget sends up towards its window.
+class StatusTips : public QObject {
+public:
+    QStringList tips;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::StatusTip)
+            tips.append(static_cast<QStatusTipEvent*>(event)->tip());
+        return false;
+    }
+};
+
+TEST_F(SectionListPane, TheNameEditorTakesOnlyWhatANameCanHoldAndSaysWhy)
+{
+    open(2);
+    StatusTips status;
+    bar->installEventFilter(&status);
+    list().editItem(&row(0), 0);
+    auto* editor = qobject_cast<QLineEdit*>(list().indexWidget(list().model()->index(0, 0)));
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+
+    QTest::keyClicks(editor, QStringLiteral("ABCDEFGHIJKLMNOPQR")); // 18 typed, 16 taken
+    EXPECT_EQ(editor->text(), QStringLiteral("ABCDEFGHIJKLMNOP"));
+    EXPECT_EQ(status.tips.value(0), QStringLiteral("A section name holds at most 16 characters."));
+
+    editor->setText(QStringLiteral("gr"));
+    editor->end(false);
+    status.tips.clear();
+    for (const QChar typed : QStringLiteral("\u00fc\u20acn")) { // ü is Latin-1, € is not
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(typed));
+        QApplication::sendEvent(editor, &key);
+    }
+    EXPECT_EQ(editor->text(), QStringLiteral("gr\u00fcn"));
+    ASSERT_EQ(status.tips.size(), 1);
+    EXPECT_TRUE(status.tips[0].startsWith(QStringLiteral("A section name holds only Latin-1 characters")));
+
+    // A paste that would not fit is refused whole.
+    editor->insert(QStringLiteral(" and much more text"));
+    EXPECT_EQ(editor->text(), QStringLiteral("gr\u00fcn"));
+
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(doc().animation.section_names[0], "gr\xfc" "n");
+    EXPECT_EQ(row(0).text(0), QStringLiteral("gr\u00fcn"));
+}
+
+TEST_F(SectionListPane, UndoneAndRedoneNamesShowInTheRows)
+{
+    open(3);
+    edit_label(2, QStringLiteral("turret"));
+    edit_label(2, QStringLiteral("gun"));
+    ASSERT_EQ(labels(), (QStringList{"s0", "s1", "gun"}));
+
+    doc().undo_stack().undo();
+    EXPECT_EQ(labels(), (QStringList{"s0", "s1", "turret"}));
+    doc().undo_stack().undo();
+    EXPECT_EQ(labels(), (QStringList{"s0", "s1", "s2"}));
+    EXPECT_FALSE(doc().IsModified());
+    doc().undo_stack().redo();
+    EXPECT_EQ(labels(), (QStringList{"s0", "s1", "turret"}));
+    EXPECT_TRUE(doc().IsModified());
+    EXPECT_EQ(hidden_rows(), (Flags{0, 0, 0})) << "names leave the check boxes alone";
 }
 
 TEST_F(SectionListPane, EditingFromTheIdColumnEditsTheLabel)

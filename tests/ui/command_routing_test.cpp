@@ -144,7 +144,7 @@ TEST_F(CommandRouting, EachListedCommandHasOneRowAndOnlyItsTargetHandlesIt)
         // is the first on the route whichever pane is active.
         for (const Target& target : all)
             EXPECT_EQ(target.target->handles_command(id), target.kind == command.handled_by) << target.name;
-        // The section list takes no commands: while it is active the views' commands are disabled.
+        // The section list takes no commands: while it is active they go on to the view active last.
         EXPECT_FALSE(frame->section_list()->handles_command(id));
         if (command.handled_by == HandledBy::nobody || command.handled_by == HandledBy::browser) {
             for (CHVAViewBase* view : frame->views())

@@ -1,8 +1,9 @@
 #include "ui/cmain_frame.h"
 
-#include "ui/chva_bar.h"
+#include "render/view_orientation.h"
 #include "resources/command_ids.h"
 #include "tests/ui/window_test_support.h"
+#include "ui/chva_bar.h"
 #include "ui/chva_view_base.h"
 #include "ui/splitters.h"
 
@@ -11,15 +12,20 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QUrl>
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -78,20 +84,24 @@ TEST_F(MainFrameTest, MenusCarryTheirItemsInOrder)
     QStringList titles;
     for (const QAction* action : bar->actions())
         titles.append(action->text());
-    EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&View", "&Help"}));
+    EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&View", "F&rame", "&Help"}));
 
     frame.update_command_states();
     EXPECT_EQ(item_texts(menu_titled(bar, "&File")),
               QStringList({"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "-", "Recent File", "-",
-                           "E&xit"}));
+                           "E&xit\tCtrl+Q"}));
     EXPECT_EQ(item_texts(menu_titled(bar, "&Edit")),
-              QStringList({"&Undo\tCtrl+Z", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V"}));
+              QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Shift+Z", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C",
+                           "&Paste\tCtrl+V"}));
     const QMenu* view = menu_titled(bar, "&View");
     EXPECT_EQ(item_texts(view), QStringList({"&Status Bar", ">&Toolbars", ">&Colours"}));
     EXPECT_EQ(item_texts(view->actions().at(1)->menu()),
               QStringList({"&File Bar", "&View Bar", "&Direction Bar", "&Edit Bar", "F&rame Bar"}));
     EXPECT_EQ(item_texts(view->actions().at(2)->menu()),
               QStringList({"Go&ld", "&Red", "&Orange", "&Pink", "P&urple", "&Blue", "&Sky Blue", "&Green"}));
+    EXPECT_EQ(item_texts(menu_titled(bar, "F&rame")),
+              QStringList({"&First\tCtrl+PgUp", "&Previous\tPgUp", "&Next\tPgDown", "&Last\tCtrl+PgDown", "-",
+                           "&Animation Browser..."}));
     EXPECT_EQ(item_texts(menu_titled(bar, "&Help")), QStringList({"&About ZelEdit..."}));
 
     // The greyed placeholder gives way to the recent files, numbered, with long paths shortened.
@@ -178,7 +188,7 @@ TEST_F(MainFrameTest, BarTogglesFollowWhatTheWindowShows)
     EXPECT_TRUE(QTest::qWaitFor([&] { return frame.frame_toolbar()->geometry() == before; }));
 }
 
-TEST_F(MainFrameTest, ViewAndDirectionCommandsNeedAViewToBeActive)
+TEST_F(MainFrameTest, ViewAndDirectionCommandsActOnTheViewActiveLast)
 {
     const QString tank = program.write_pair("tank", 2, 2, 3);
     ASSERT_EQ(program.app.open_document_file(tank), Application::OpenResult::opened);
@@ -192,32 +202,51 @@ TEST_F(MainFrameTest, ViewAndDirectionCommandsNeedAViewToBeActive)
         }
     }
     ASSERT_EQ(pane_commands.size(), 15u);
+    const auto& views = frame.views();
+    const auto marked = [&] {
+        std::vector<const CHVAViewBase*> taking;
+        for (const CHVAViewBase* view : views) {
+            if (view->takes_commands())
+                taking.push_back(view);
+        }
+        return taking;
+    };
 
+    // At start the Current view takes them, also while the list has the keyboard.
     focus(frame.section_list());
+    EXPECT_EQ(frame.last_view(), views[0]);
+    EXPECT_EQ(marked(), std::vector<const CHVAViewBase*>{views[0]});
     for (const int id : pane_commands)
-        EXPECT_FALSE(enabled(id)) << id;
-    EXPECT_FALSE(frame.view_toolbar()->actions().first()->isEnabled());
+        EXPECT_TRUE(enabled(id)) << id;
+    frame.command_action(ID_ZOOM_IN)->trigger();
+    EXPECT_EQ(views[0]->zoom(), 5);
+    EXPECT_TRUE(frame.section_list()->list_widget()->hasFocus()) << "the list keeps the keyboard";
     // The document's commands keep the document's rules whatever is active.
     EXPECT_FALSE(enabled(ID_FRAME_FIRST));
     EXPECT_TRUE(enabled(ID_FRAME_NEXT));
     EXPECT_TRUE(enabled(ID_VIEW_ANIMATION));
     EXPECT_TRUE(enabled(ID_COLOUR_BLUE));
 
-    focus(frame.views()[2]);
-    for (const int id : pane_commands)
-        EXPECT_TRUE(enabled(id)) << id;
-    EXPECT_FALSE(enabled(ID_FRAME_FIRST));
-    EXPECT_TRUE(enabled(ID_FRAME_NEXT));
-
-    // The zoom and grid buttons show the state of the view that is active.
+    focus(views[2]);
+    EXPECT_EQ(marked(), std::vector<const CHVAViewBase*>{views[2]});
     frame.command_action(ID_VIEW_GRID)->trigger();
-    EXPECT_TRUE(frame.views()[2]->show_grid());
+    EXPECT_TRUE(views[2]->show_grid());
     EXPECT_TRUE(checked(ID_VIEW_GRID));
     for (int i = 0; i < 4; ++i)
         frame.command_action(ID_ZOOM_IN)->trigger();
-    EXPECT_EQ(frame.views()[2]->zoom(), 8);
+    EXPECT_EQ(views[2]->zoom(), 8);
     EXPECT_FALSE(enabled(ID_ZOOM_IN));
-    focus(frame.views()[3]);
+
+    // Back in the list the buttons still show and act on the X-Z view.
+    focus(frame.section_list());
+    EXPECT_EQ(marked(), std::vector<const CHVAViewBase*>{views[2]});
+    EXPECT_TRUE(checked(ID_VIEW_GRID));
+    EXPECT_FALSE(enabled(ID_ZOOM_IN));
+    frame.command_action(ID_VIEW_TOP)->trigger();
+    EXPECT_EQ(views[2]->orientation().elements, orientation_of(ViewDirection::top).elements);
+    EXPECT_EQ(views[0]->orientation().elements, orientation_of(ViewDirection::current).elements);
+
+    focus(views[3]);
     EXPECT_FALSE(checked(ID_VIEW_GRID));
     EXPECT_TRUE(enabled(ID_ZOOM_IN));
 }
@@ -225,7 +254,7 @@ TEST_F(MainFrameTest, ViewAndDirectionCommandsNeedAViewToBeActive)
 TEST_F(MainFrameTest, EditToolsClipboardAndPrintAreAlwaysDisabled)
 {
     const std::vector<int> never{ID_EDIT_POSITION_CURSOR, ID_EDIT_SELECTION, ID_EDIT_TRANSLATE, ID_EDIT_ROTATE,
-                                 ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_FILE_PRINT};
+                                 ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_FILE_PRINT};
     show_frame();
     const auto check_all_disabled = [&] {
         for (const int id : never)
@@ -238,6 +267,11 @@ TEST_F(MainFrameTest, EditToolsClipboardAndPrintAreAlwaysDisabled)
     focus(frame.views()[0]);
     check_all_disabled();
     focus(frame.section_list());
+    check_all_disabled();
+    // With a change to undo as well.
+    ASSERT_TRUE(program.doc().rename_section(0, "renamed"));
+    frame.update_command_states();
+    EXPECT_TRUE(enabled(ID_EDIT_UNDO));
     check_all_disabled();
 
     // The first three edit tools form a group in which at most one shows pressed; the fourth stands alone.
@@ -263,27 +297,125 @@ TEST_F(MainFrameTest, EveryToolbarButtonHasItsPicture)
     }
 }
 
-TEST_F(MainFrameTest, AcceleratorsAreTheWindowsOnlyKeys)
+TEST_F(MainFrameTest, AcceleratorsAreTheWindowsOnlyKeysAndNoKeyIsTakenTwice)
 {
     const std::vector<std::pair<int, QList<QKeySequence>>> expected{
         {ID_FILE_NEW, {QKeySequence(Qt::CTRL | Qt::Key_N)}},
         {ID_FILE_OPEN, {QKeySequence(Qt::CTRL | Qt::Key_O)}},
         {ID_FILE_SAVE, {QKeySequence(Qt::CTRL | Qt::Key_S)}},
+        {ID_APP_EXIT, {QKeySequence(Qt::CTRL | Qt::Key_Q)}},
         {ID_EDIT_UNDO, {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)}},
+        {ID_EDIT_REDO, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}},
         {ID_EDIT_CUT, {QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete)}},
         {ID_EDIT_COPY, {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)}},
         {ID_EDIT_PASTE, {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)}},
         {ID_NEXT_PANE, {QKeySequence(Qt::Key_F6)}},
         {ID_PREV_PANE, {QKeySequence(Qt::SHIFT | Qt::Key_F6)}},
+        {ID_FRAME_FIRST, {QKeySequence(Qt::CTRL | Qt::Key_PageUp)}},
+        {ID_FRAME_PREVIOUS, {QKeySequence(Qt::Key_PageUp)}},
+        {ID_FRAME_NEXT, {QKeySequence(Qt::Key_PageDown)}},
+        {ID_FRAME_LAST, {QKeySequence(Qt::CTRL | Qt::Key_PageDown)}},
     };
     for (const auto& [id, keys] : expected) {
         ASSERT_NE(frame.command_action(id), nullptr) << id;
         EXPECT_EQ(frame.command_action(id)->shortcuts(), keys) << id;
     }
-    qsizetype with_keys = 0;
+    // A key that two actions share triggers neither: Qt finds it ambiguous.
+    std::map<QString, int> owner;
+    for (const QAction* action : frame.actions()) {
+        for (const QKeySequence& key : action->shortcuts()) {
+            const auto [where, added] = owner.emplace(key.toString(), action->data().toInt());
+            EXPECT_TRUE(added) << key.toString().toStdString() << " is taken by " << where->second << " and "
+                               << action->data().toInt();
+        }
+    }
+    EXPECT_EQ(owner.size(), std::size_t{19});
+    std::size_t with_keys = 0;
     for (const QAction* action : frame.actions())
         with_keys += action->shortcuts().isEmpty() ? 0 : 1;
-    EXPECT_EQ(with_keys, static_cast<qsizetype>(expected.size()));
+    EXPECT_EQ(with_keys, expected.size());
+}
+
+TEST_F(MainFrameTest, FramePaneAndFrameKeysFollowTheDocumentsFrame)
+{
+    show_frame();
+    EXPECT_EQ(frame.frame_text(), QString()) << "blank without a document";
+    ASSERT_EQ(program.app.open_document_file(program.write_pair("walk", 2, 2, 17)), Application::OpenResult::opened);
+    frame.update_command_states();
+    EXPECT_EQ(frame.frame_text(), "Frame 1 of 17");
+
+    struct Press {
+        QWidget* pane;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int frame;
+    };
+    const Press presses[] = {
+        {frame.views()[1], Qt::Key_PageDown, Qt::NoModifier, 1},
+        {frame.views()[1], Qt::Key_PageDown, Qt::NoModifier, 2},
+        {frame.views()[1], Qt::Key_PageUp, Qt::NoModifier, 1},
+        {frame.views()[1], Qt::Key_PageDown, Qt::ControlModifier, 16},
+        {frame.section_list(), Qt::Key_PageDown, Qt::NoModifier, 0}, // wraps, and works from the list too
+        {frame.section_list(), Qt::Key_PageUp, Qt::NoModifier, 16},
+        {frame.section_list(), Qt::Key_PageUp, Qt::ControlModifier, 0},
+    };
+    for (const Press& press : presses) {
+        SCOPED_TRACE(testing::Message() << "frame " << press.frame);
+        focus(press.pane);
+        QTest::keyClick(QApplication::focusWidget(), press.key, press.modifiers);
+        EXPECT_EQ(program.doc().current_frame, press.frame);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return frame.frame_text() == QStringLiteral("Frame %1 of 17").arg(press.frame + 1); }))
+            << frame.frame_text().toStdString();
+    }
+
+    program.app.new_document();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame.frame_text().isEmpty(); }));
+}
+
+TEST_F(MainFrameTest, UndoAndRedoNameTheirChangeAndFollowTheirKeys)
+{
+    show_frame();
+    ASSERT_EQ(program.app.open_document_file(program.write_pair("tank", 2, 2)), Application::OpenResult::opened);
+    frame.update_command_states();
+    EXPECT_FALSE(enabled(ID_EDIT_UNDO));
+    EXPECT_EQ(frame.command_action(ID_EDIT_UNDO)->text(), "&Undo\tCtrl+Z");
+
+    ASSERT_TRUE(program.doc().rename_section(1, "turret"));
+    frame.update_command_states();
+    EXPECT_TRUE(enabled(ID_EDIT_UNDO));
+    EXPECT_EQ(frame.command_action(ID_EDIT_UNDO)->text(), "&Undo Rename\tCtrl+Z");
+    EXPECT_EQ(frame.command_action(ID_EDIT_REDO)->text(), "&Redo\tCtrl+Shift+Z");
+
+    focus(frame.section_list());
+    QTreeWidget* list = frame.section_list()->list_widget();
+    EXPECT_EQ(list->topLevelItem(1)->text(0), "turret");
+    QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(program.doc().animation.section_names[1], "s1");
+    EXPECT_EQ(list->topLevelItem(1)->text(0), "s1");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return enabled(ID_EDIT_REDO); }));
+    EXPECT_EQ(frame.command_action(ID_EDIT_REDO)->text(), "&Redo Rename\tCtrl+Shift+Z");
+    EXPECT_EQ(frame.command_action(ID_EDIT_UNDO)->text(), "&Undo\tCtrl+Z");
+
+    QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(list->topLevelItem(1)->text(0), "turret");
+    EXPECT_TRUE(program.doc().IsModified());
+}
+
+TEST_F(MainFrameTest, ColoursMenuTicksTheHouseColourInEffect)
+{
+    ASSERT_EQ(program.app.open_document_file(program.write_pair("tank", 1, 1)), Application::OpenResult::opened);
+    frame.update_command_states();
+    const QActionGroup* group = frame.command_action(ID_COLOUR_GOLD)->actionGroup();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->exclusionPolicy(), QActionGroup::ExclusionPolicy::Exclusive);
+    EXPECT_EQ(group->actions().size(), 8);
+    EXPECT_EQ(group->checkedAction(), nullptr);
+
+    for (const int id : {ID_COLOUR_SKY_BLUE, ID_COLOUR_RED, ID_COLOUR_RED}) {
+        frame.command_action(id)->trigger();
+        EXPECT_EQ(group->checkedAction(), frame.command_action(id));
+    }
+    EXPECT_FALSE(program.doc().IsModified());
 }
 
 TEST_F(MainFrameTest, CaptionNamesTheDocument)
@@ -296,10 +428,22 @@ TEST_F(MainFrameTest, CaptionNamesTheDocument)
     EXPECT_TRUE(QTest::qWaitFor([&] { return frame.windowHandle()->title() == "tank.hva - Zel Editor"; }))
         << frame.windowHandle()->title().toStdString();
 
+    // Unsaved changes show as a star after the name, and go with the change undone.
+    ASSERT_TRUE(program.doc().rename_section(0, "renamed"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame.windowHandle()->title() == "tank.hva* - Zel Editor"; }))
+        << frame.windowHandle()->title().toStdString();
+    program.app.execute_command(ID_EDIT_UNDO);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame.windowHandle()->title() == "tank.hva - Zel Editor"; }))
+        << frame.windowHandle()->title().toStdString();
+
     // Brackets in a file name are shown as they are.
     ASSERT_EQ(program.app.open_document_file(program.write_pair("odd[*]", 1, 1)), Application::OpenResult::opened);
     EXPECT_TRUE(QTest::qWaitFor([&] { return frame.windowHandle()->title() == "odd[*].hva - Zel Editor"; }))
         << frame.windowHandle()->title().toStdString();
+    ASSERT_TRUE(program.doc().rename_section(0, "renamed"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame.windowHandle()->title() == "odd[*].hva* - Zel Editor"; }))
+        << frame.windowHandle()->title().toStdString();
+    program.prompts.answer(MessageAnswer::no);
 
     program.app.new_document();
     EXPECT_TRUE(QTest::qWaitFor([&] { return frame.windowHandle()->title() == "Untitled - Zel Editor"; }))
@@ -311,7 +455,8 @@ TEST_F(MainFrameTest, ViewsShareTheGridInEqualQuarters)
     show_frame();
     const auto& views = frame.views();
     EXPECT_EQ(frame.section_list()->width(), CHVABar::natural_width());
-    EXPECT_EQ(frame.outer_splitter()->pane(0, 0), frame.section_list());
+    EXPECT_EQ(frame.outer_splitter()->widget(0), frame.section_list());
+    EXPECT_EQ(frame.outer_splitter()->widget(1), frame.view_splitter());
     EXPECT_EQ(frame.view_splitter()->pane(0, 0), views[0]);
     EXPECT_EQ(views[0]->title(), "Current");
     EXPECT_EQ(frame.view_splitter()->pane(0, 1), views[1]);
@@ -362,11 +507,13 @@ TEST_F(MainFrameTest, MinimisedWindowKeepsTheGridUntilRestored)
         QTest::qWaitFor([&] { return frame.views()[0]->width() == (frame.view_splitter()->width() - 8) >> 1; }));
 }
 
-TEST_F(MainFrameTest, DraggingBetweenPanesMovesNothing)
+TEST_F(MainFrameTest, OnlyTheBarBetweenListAndViewsDrags)
 {
     show_frame();
     frame.resize(900, 700);
     EXPECT_TRUE(QTest::qWaitFor([&] { return frame.views()[0]->width() > 0; }));
+
+    // Between the views nothing moves, and the cursor stays the ordinary arrow.
     const QRect before = frame.views()[0]->geometry();
     const QPoint bar(before.right() + 4, before.center().y()); // in the gap between the top views
     QWidget* grid = frame.view_splitter();
@@ -376,7 +523,85 @@ TEST_F(MainFrameTest, DraggingBetweenPanesMovesNothing)
     QTest::mouseRelease(grid, Qt::LeftButton, {}, bar + QPoint(60, 0));
     EXPECT_EQ(frame.views()[0]->geometry(), before);
     EXPECT_EQ(grid->cursor().shape(), Qt::ArrowCursor);
-    EXPECT_EQ(frame.outer_splitter()->cursor().shape(), Qt::ArrowCursor);
+
+    // The bar after the list drags both ways, down to the list's narrowest and the views' narrowest.
+    QSplitter* outer = frame.outer_splitter();
+    QWidget* handle = outer->handle(1);
+    EXPECT_EQ(handle->cursor().shape(), Qt::SplitHCursor);
+    const auto drag_by = [&](int dx) {
+        const QPoint grip(handle->width() / 2, handle->height() / 2);
+        QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(handle, grip + QPoint(dx, 0));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(dx, 0));
+    };
+    CHVABar* list = frame.section_list();
+    const int natural = list->width();
+    drag_by(100);
+    EXPECT_EQ(list->width(), natural + 100);
+    drag_by(-1000);
+    EXPECT_EQ(list->width(), list->minimum_width());
+    // Narrowest, the list still has room for the check box, the cube and eight characters.
+    EXPECT_GE(list->width(), list->list_widget()->fontMetrics().horizontalAdvance(QStringLiteral("abcdefgh")) + 16);
+    EXPECT_LT(list->minimum_width(), CHVABar::natural_width());
+    drag_by(2000);
+    EXPECT_EQ(frame.view_splitter()->width(), frame.view_splitter()->minimumSizeHint().width());
+    EXPECT_GT(frame.views()[0]->width(), 100);
+
+    // A wider window goes to the views; the list keeps the width it was given.
+    drag_by(-2000);
+    const int dragged = list->width();
+    frame.resize(1100, 700);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame.view_splitter()->width() > 700; }));
+    EXPECT_EQ(list->width(), dragged);
+}
+
+TEST_F(MainFrameTest, LayoutIsKeptFromOneRunToTheNext)
+{
+    show_frame();
+    frame.resize(820, 610);
+    frame.command_action(ID_VIEW_TOOLBAR)->trigger();  // the File toolbar shown
+    frame.command_action(ID_VIEW_EDITBAR)->trigger();  // the Edit toolbar hidden
+    frame.removeToolBar(frame.frame_toolbar());
+    frame.addToolBar(Qt::LeftToolBarArea, frame.frame_toolbar());
+    frame.frame_toolbar()->show();
+    frame.outer_splitter()->setSizes({300, 500});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame.size() == QSize(820, 610); }));
+    const int list_width = frame.section_list()->width();
+
+    program.app.add_to_recent_file_list("/a/b.hva");
+    program.app.save_recent_files();
+    ASSERT_TRUE(frame.close());
+    QSettings stored = Application::settings_store();
+    for (const char* key : {"Window/geometry", "Window/toolbars", "Window/split", "Recent File List/File1"})
+        EXPECT_TRUE(stored.contains(QString::fromLatin1(key))) << key;
+
+    app_test::Program next_run;
+    CMainFrame next(next_run.app, next_run.doc());
+    EXPECT_TRUE(next.restore_layout(Application::settings_store()));
+    next.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&next));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return next.size() == QSize(820, 610); })) << next.width() << "x" << next.height();
+    EXPECT_TRUE(next.file_toolbar()->isVisible());
+    EXPECT_FALSE(next.edit_toolbar()->isVisible());
+    EXPECT_TRUE(next.view_toolbar()->isVisible());
+    EXPECT_EQ(next.toolBarArea(next.frame_toolbar()), Qt::LeftToolBarArea);
+    EXPECT_EQ(next.section_list()->width(), list_width);
+    next.update_command_states();
+    EXPECT_TRUE(next.command_action(ID_VIEW_TOOLBAR)->isChecked());
+    EXPECT_FALSE(next.command_action(ID_VIEW_EDITBAR)->isChecked());
+
+    // A damaged or missing layout leaves the window as it starts.
+    for (const QByteArray& damaged : {QByteArray("not a layout"), QByteArray()}) {
+        QSettings settings = Application::settings_store();
+        for (const char* key : {"Window/geometry", "Window/toolbars", "Window/split"})
+            settings.setValue(QString::fromLatin1(key), damaged);
+        app_test::Program third_run;
+        CMainFrame third(third_run.app, third_run.doc());
+        EXPECT_FALSE(third.restore_layout(settings));
+        EXPECT_FALSE(third.file_toolbar()->isVisibleTo(&third));
+        EXPECT_TRUE(third.edit_toolbar()->isVisibleTo(&third));
+        EXPECT_EQ(third.toolBarArea(third.frame_toolbar()), Qt::TopToolBarArea);
+    }
 }
 
 TEST_F(MainFrameTest, StatusBarShowsReadyOrThePromptUnderTheMouse)
@@ -467,6 +692,12 @@ TEST_F(MainFrameTest, ClosingOffersToSaveAndCancelKeepsTheWindow)
     program.app.execute_command(ID_APP_EXIT);
     EXPECT_TRUE(frame.isVisible());
     EXPECT_EQ(program.prompts.message_texts(), QStringList({"Save changes to tank.hva?"}));
+
+    // Ctrl+Q asks the same.
+    program.prompts.answer(MessageAnswer::cancel);
+    QTest::keyClick(frame.views()[0], Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_EQ(program.prompts.message_texts(), QStringList({"Save changes to tank.hva?", "Save changes to tank.hva?"}));
 
     program.prompts.answer(MessageAnswer::no);
     EXPECT_TRUE(frame.close());

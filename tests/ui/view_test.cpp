@@ -1,6 +1,7 @@
 #include "ui/chva_views.h"
 
 #include "app/chva_doc.h"
+#include "app/parallel_pictures.h"
 #include "app/update_hints.h"
 #include "render/view_orientation.h"
 #include "render/view_picture.h"
@@ -22,6 +23,8 @@
 #include <climits>
 #include <cmath>
 #include <optional>
+#include <sstream>
+#include <thread>
 #include <vector>
 
 // Images in failure messages by their size, not their bytes.
@@ -474,7 +477,10 @@ TEST_F(ViewTest, ContextMenuHasItsItemsInOrder)
           {"&Right", ID_VIEW_RIGHT}}},
         {"&Zoom", {{"x&1", ID_ZOOM_1}, {"x&2", ID_ZOOM_2}, {"x&4", ID_ZOOM_4}, {"x&8", ID_ZOOM_8}}},
         {"&Frame",
-         {{"&First", ID_FRAME_FIRST}, {"&Previous", ID_FRAME_PREVIOUS}, {"&Next", ID_FRAME_NEXT}, {"&Last", ID_FRAME_LAST}}},
+         {{"&First\tCtrl+PgUp", ID_FRAME_FIRST},
+          {"&Previous\tPgUp", ID_FRAME_PREVIOUS},
+          {"&Next\tPgDown", ID_FRAME_NEXT},
+          {"&Last\tCtrl+PgDown", ID_FRAME_LAST}}},
         {"&Rotate view",
          {{"&Anticlockwise", ID_ROTATE_ANTICLOCKWISE},
           {"&Clockwise", ID_ROTATE_CLOCKWISE},
@@ -637,13 +643,98 @@ TEST_F(ViewTest, PaintingCopiesTheCanvasIntoTheMiddleAndFillsTheMargin)
         ASSERT_EQ(painted.size(), size);
         const int x0 = (size.width() - 512) >> 1;
         const int y0 = (size.height() - 512) >> 1;
+        const QRect label = xz.corner_label_rect();
+        int label_pixels = 0;
         for (int y = 0; y < size.height(); ++y) {
             for (int x = 0; x < size.width(); ++x) {
                 const bool on_canvas = x - x0 >= 0 && x - x0 < 512 && y - y0 >= 0 && y - y0 < 512;
                 const QRgb expected = on_canvas ? canvas.pixel(x - x0, y - y0) : qRgb(0, 0, 64);
+                if (label.contains(x, y)) {
+                    label_pixels += painted.pixel(x, y) != expected;
+                    continue;
+                }
                 ASSERT_EQ(painted.pixel(x, y), expected) << x << ", " << y;
             }
         }
+        EXPECT_GT(label_pixels, 50) << "the label shows over the picture";
+    }
+}
+
+TEST_F(ViewTest, EachViewIsLabelledWithItsTitleAndZoomOverThePicture)
+{
+    open_blocks();
+    for (CHVAViewBase* view : views()) {
+        SCOPED_TRACE(view->title().toStdString());
+        EXPECT_EQ(view->corner_label().lines, (QStringList{view->title(), "Zoom 4"}));
+        EXPECT_EQ(view->corner_label_rect().topLeft(), QPoint(5, 5));
+    }
+    xy.OnZoom(7);
+    EXPECT_EQ(xy.corner_label().lines, (QStringList{"X-Y Plane", "Zoom 7"}));
+    EXPECT_EQ(xy.canvas(), expected_picture(xy)) << "the label is not part of the picture";
+
+    // The view the toolbars act on has its label emphasised, which only repaints.
+    EXPECT_FALSE(xz.corner_label().emphasised);
+    const QImage before = xz.canvas();
+    xz.set_takes_commands(true);
+    EXPECT_TRUE(xz.takes_commands());
+    EXPECT_TRUE(xz.corner_label().emphasised);
+    EXPECT_EQ(xz.canvas(), before);
+}
+
+// A model above the size at which the views draw on several threads: a solid block of 80 by 80
+// by 40 voxels in five colours, in two sections.
+VxlFile block_model()
+{
+    VxlFile file;
+    file.palette = test_support::ramp_palette();
+    for (int s = 0; s < 2; ++s) {
+        VxlSection section = VxlSection::sized(s == 0 ? "base" : "top", 80, 80, 20);
+        section.scale = 1.0f;
+        for (std::size_t y = 0; y < 80; ++y)
+            for (std::size_t x = 0; x < 80; ++x) {
+                std::vector<test_support::Voxel> cells;
+                for (std::size_t z = 0; z < 20; ++z)
+                    cells.push_back({static_cast<std::uint8_t>(1 + (x + y + z + 3 * s) % 5), 0});
+                section.set_column(x, y, {{0, cells}});
+            }
+        file.sections.push_back(section);
+    }
+    return file;
+}
+
+TEST_F(ViewTest, ViewsDrawnSideBySideShowWhatEachDrawsAlone)
+{
+    HvaFile animation;
+    animation.section_names = {"base", "top"};
+    for (int f = 0; f < 3; ++f) {
+        animation.transforms.push_back(test_support::translation(-40.0f, -40.0f, -20.0f));
+        animation.transforms.push_back(test_support::translation(-40.0f + 8.0f * f, -40.0f, 0.0f));
+    }
+    app_test::write_bytes(program.path("block.vxl"), block_model().bytes());
+    app_test::write_bytes(program.path("block.hva"), animation.bytes());
+    ASSERT_EQ(program.app.open_document_file(program.path("block.hva")), Application::OpenResult::opened);
+    ASSERT_GT(estimated_voxels(doc().model), parallel_voxel_threshold);
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    EXPECT_EQ(picture_threads(doc().model, 4), std::min(cores, 4u));
+    {
+        VxlFile small = two_block_model();
+        VoxelModel two_blocks;
+        std::istringstream in(small.bytes(), std::ios::binary);
+        ASSERT_TRUE(in >> two_blocks);
+        EXPECT_EQ(picture_threads(two_blocks, 4), 1u) << "a small model is drawn on this thread alone";
+    }
+
+    xy.OnZoom(2);
+    yz.run_command(ID_VIEW_GRID);
+    current.run_command(ID_ROTATE_LEFT);
+    doc().selected = flags({0, 1});
+    doc().hidden = flags({0, 0});
+    for (int step = 0; step < 3; ++step) {
+        SCOPED_TRACE(step);
+        doc().current_frame = step;
+        doc().UpdateAllViews(nullptr, step == 0 ? HINT_SELECTION : HINT_FRAME);
+        for (CHVAViewBase* view : views())
+            EXPECT_EQ(view->canvas(), expected_picture(*view)) << view->title().toStdString();
     }
 }
 

@@ -1,0 +1,67 @@
+#pragma once
+
+// Several view pictures of one frame drawn side by side, one thread per core, as the four views
+// redraw after a change of the document. Only the pictures are written; the model, the animation
+// and the flags are only read while drawing, so the threads share them without locks.
+// Header-only and free of Qt, so that the benchmarks measure exactly what the views run.
+
+#include "model/voxel_model.h"
+#include "render/view_picture.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <span>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+// One picture to draw: where it goes and how the view looks at the frame.
+struct ViewPictureJob {
+    PixelBuffer target; // 512 by 512
+    ViewState view;
+};
+
+// Below this many voxels the four pictures take a few milliseconds together, well within a
+// screen refresh: threads would win little there and, on a busy machine, lose. Such models are
+// drawn one picture after another, exactly as without threads.
+inline constexpr std::size_t parallel_voxel_threshold = 200'000;
+
+// About how many voxels the model holds: each voxel takes two bytes of its column's spans, which
+// counts them without walking the columns.
+inline std::size_t estimated_voxels(const VoxelModel& model)
+{
+    std::size_t bytes = 0;
+    for (const VoxelSection& section : model.sections)
+        bytes += section.columns.bytes().size();
+    return bytes / 2;
+}
+
+// How many threads draw `jobs` pictures of `model`: 1 (the caller alone) for a small model or
+// a single picture, else one per core but no more than there are pictures.
+inline unsigned picture_threads(const VoxelModel& model, std::size_t jobs)
+{
+    if (jobs < 2 || estimated_voxels(model) < parallel_voxel_threshold)
+        return 1;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return static_cast<unsigned>(std::min<std::size_t>(cores, jobs));
+}
+
+// Draws every job's picture of `content`; returns when all are done. The calling thread draws
+// too, and takes the next undrawn picture whenever it finishes one, as every helper does.
+inline void render_view_pictures(std::span<const ViewPictureJob> jobs, const FrameContent& content)
+{
+    std::atomic<std::size_t> next{0};
+    const auto draw_until_none_left = [&] {
+        for (std::size_t i = next++; i < jobs.size(); i = next++)
+            render_view_picture(jobs[i].target, jobs[i].view, content);
+    };
+    std::vector<std::jthread> helpers;
+    try {
+        for (unsigned t = 1; t < picture_threads(content.model, jobs.size()); ++t)
+            helpers.emplace_back(draw_until_none_left);
+    } catch (const std::system_error&) {
+        // No thread to be had: those that started and this one draw everything.
+    }
+    draw_until_none_left();
+}

@@ -1,0 +1,31 @@
+#include "app/section_rename_command.h"
+
+#include "app/chva_doc.h"
+#include "app/update_hints.h"
+#include "resources/strings.h"
+
+#include <utility>
+
+SectionRenameCommand::SectionRenameCommand(CHVADoc& document, std::uint32_t index, std::string old_name,
+                                           std::string new_name)
+    : QUndoCommand(QString::fromUtf8(resources::rename_change_name)), document_(document), index_(index),
+      old_name_(std::move(old_name)), new_name_(std::move(new_name))
+{
+}
+
+void SectionRenameCommand::redo()
+{
+    set_name(new_name_);
+}
+
+void SectionRenameCommand::undo()
+{
+    set_name(old_name_);
+}
+
+void SectionRenameCommand::set_name(const std::string& name)
+{
+    // The history is emptied whenever the animation is replaced, so the section is still there.
+    document_.animation.section_name(index_) = name;
+    document_.UpdateAllViews(nullptr, HINT_SECTION_NAMES);
+}
