@@ -40,7 +40,7 @@ int main(int argc, char* argv[])
     QApplication qt_application(argc, argv);
     QApplication::setOrganizationName(QString::fromLatin1(resources::company_name));
     QApplication::setApplicationName(QString::fromLatin1(resources::app_name));
-    QApplication::setDesktopFileName(QStringLiteral("zeledit"));
+    QApplication::setDesktopFileName(QStringLiteral("io.github.zeledit.ZelEdit"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/zeledit.svg")));
 
     QtPrompts prompts;
