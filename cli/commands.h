@@ -10,5 +10,6 @@ extern const Command info_command;
 extern const Command render_command;
 extern const Command pick_command;
 extern const Command rename_command;
+extern const Command thumbnail_command;
 
 } // namespace cli
