@@ -1,12 +1,15 @@
 // Drawing benchmarks. Each draw_frame/<case>/zoom:<z> has a fill_limit twin that fills the very
 // same pixel rectangles in the same colours from a list made beforehand: the cost that any
 // painter's algorithm pays for those squares, so the ratio of the two is the rasterizer's
-// overhead. redraw_four_views/<case> is one frame redrawn in the four views' pictures, and
-// redraw_four_views_parallel/<case> the same four drawn side by side as the window draws them.
+// overhead. draw_frame_lit/<case>/zoom:<z> draws the same frame lit by its normals: its ratio to
+// draw_frame is the cost of the lighting. redraw_four_views/<case> is one frame redrawn in the
+// four views' pictures, and redraw_four_views_parallel/<case> the same four drawn side by side as
+// the window draws them.
 
 #include "app/parallel_pictures.h"
 #include "model/voxel_animation.h"
 #include "model/voxel_model.h"
+#include "render/frame_drawing.h"
 #include "render/pixel_surface.h"
 #include "render/view_orientation.h"
 #include "render/view_picture.h"
@@ -175,6 +178,25 @@ void draw_frame(benchmark::State& state, const std::string& name, int zoom)
     }
 }
 
+void draw_frame_lit(benchmark::State& state, const std::string& name, int zoom)
+{
+    const Scene& scene = scene_named(name);
+    if (!scene.skip_reason.empty()) {
+        state.SkipWithError(scene.skip_reason.c_str());
+        return;
+    }
+    PixelImage picture(512, 512);
+    PixelSurface surface = PixelSurface::for_zoom(picture.buffer(), 256, 256, zoom);
+    const std::vector<std::uint8_t> flags(scene.model.sections.size(), 0);
+    Look look;
+    look.lighting.on = true;
+    for (auto _ : state) {
+        ::draw_frame(scene.model, 0, surface, scene.animation, current_view, look, flags, flags);
+        benchmark::DoNotOptimize(picture.pixels().data());
+        benchmark::ClobberMemory();
+    }
+}
+
 void fill_limit(benchmark::State& state, const std::string& name, int zoom)
 {
     const Scene& scene = scene_named(name);
@@ -246,6 +268,8 @@ const bool registered = [] {
             benchmark::RegisterBenchmark(("draw_frame/" + suffix).c_str(), draw_frame, std::string(name), zoom)
                 ->Unit(benchmark::kMicrosecond);
             benchmark::RegisterBenchmark(("fill_limit/" + suffix).c_str(), fill_limit, std::string(name), zoom)
+                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark(("draw_frame_lit/" + suffix).c_str(), draw_frame_lit, std::string(name), zoom)
                 ->Unit(benchmark::kMicrosecond);
         }
         benchmark::RegisterBenchmark(("redraw_four_views/" + std::string(name)).c_str(), redraw_four_views,

@@ -11,5 +11,6 @@ extern const Command render_command;
 extern const Command pick_command;
 extern const Command rename_command;
 extern const Command check_command;
+extern const Command thumbnail_command;
 
 } // namespace cli

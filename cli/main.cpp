@@ -12,7 +12,8 @@ namespace {
 
 // Every subcommand, in the order the usage lists them.
 constexpr const cli::Command* commands[] = {&cli::info_command, &cli::render_command, &cli::pick_command,
-                                            &cli::rename_command, &cli::check_command};
+                                            &cli::rename_command, &cli::check_command,
+                                            &cli::thumbnail_command};
 
 void print_usage(std::ostream& out)
 {

@@ -1,8 +1,11 @@
 // Drawing a whole frame back to front, and picking the front-most section under a point.
 
+#include "render/frame_drawing.h"
+
 #include "model/voxel_animation.h"
 #include "model/voxel_model.h"
 #include "render/draw_entry.h"
+#include "render/section_drawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,26 +60,33 @@ DrawList build_draw_list(const VoxelModel& model, std::uint32_t frame, const Vox
     return list;
 }
 
+void draw_frame(const VoxelModel& model, std::uint32_t frame, DrawSurface& surface, const VoxelAnimation& animation,
+                const Matrix34& view, const Look& look, std::span<const std::uint8_t> selected,
+                std::span<const std::uint8_t> hidden)
+{
+    const DrawList list = build_draw_list(model, frame, animation, view);
+    if (list.entries.empty())
+        return;
+    const FramePalettes palettes = frame_palettes(model, look);
+    for (const DrawEntry& entry : list.entries) {
+        if (flag_set(hidden, entry.index))
+            continue;
+        const Palette& colours = flag_set(selected, entry.index) ? palettes.highlight : palettes.ordinary;
+        draw_section(model.sections[entry.index], surface, colours, *entry.matrix, look.lighting);
+    }
+}
+
 void VoxelModel::draw_frame(std::uint32_t frame, DrawSurface& surface, const VoxelAnimation& animation,
                             const Matrix34& view) const
 {
-    const DrawList list = build_draw_list(*this, frame, animation, view);
-    for (const DrawEntry& entry : list.entries)
-        sections[entry.index].draw(surface, palette, *entry.matrix);
+    ::draw_frame(*this, frame, surface, animation, view, Look{});
 }
 
-// Flags shorter than the model count their missing entries as 0 (not selected, not hidden).
 void VoxelModel::draw_frame(std::uint32_t frame, DrawSurface& surface, const VoxelAnimation& animation,
                             const Matrix34& view, std::span<const std::uint8_t> selected,
                             std::span<const std::uint8_t> hidden) const
 {
-    const DrawList list = build_draw_list(*this, frame, animation, view);
-    for (const DrawEntry& entry : list.entries) {
-        if (flag_set(hidden, entry.index))
-            continue;
-        const Palette& colours = flag_set(selected, entry.index) ? highlight_palette : palette;
-        sections[entry.index].draw(surface, colours, *entry.matrix);
-    }
+    ::draw_frame(*this, frame, surface, animation, view, Look{}, selected, hidden);
 }
 
 std::int32_t VoxelModel::pick_section(std::uint32_t frame, const VoxelAnimation& animation, const Matrix34& view,

@@ -31,17 +31,15 @@ PixelImage::PixelImage(int width, int height, std::uint32_t fill)
 {
 }
 
-PixelSurface::PixelSurface(PixelBuffer target, int origin_x, int origin_y, int pixels, int units)
+PixelSurface::PixelSurface(PixelBuffer target, std::int64_t origin_x, std::int64_t origin_y, int pixels, int units)
     : target_(target), origin_x_(origin_x), origin_y_(origin_y), pixels_(checked_positive(pixels)),
       units_(checked_positive(units)), factor_(pixels_ % units_ == 0 ? pixels_ / units_ : 0)
 {
 }
 
-PixelSurface PixelSurface::for_zoom(PixelBuffer target, int origin_x, int origin_y, int zoom)
+PixelSurface PixelSurface::for_zoom(PixelBuffer target, std::int64_t origin_x, std::int64_t origin_y, Zoom zoom)
 {
-    if (zoom < 1 || zoom > 8)
-        throw std::invalid_argument("PixelSurface::for_zoom: zoom must be 1 to 8");
-    return PixelSurface(target, origin_x, origin_y, 512, 512 / zoom);
+    return PixelSurface(target, origin_x, origin_y, zoom.pixels(), zoom.units());
 }
 
 std::int64_t PixelSurface::edge(std::int64_t logical) const
@@ -67,12 +65,17 @@ std::int64_t ceil_div(std::int64_t a, std::int64_t b) { return a >= 0 ? (a + b -
 // with edge(L) = floor(L * pixels / units); the ranges solve the bounds on that for L.
 PixelSurface::LogicalRange PixelSurface::visible_range(std::int64_t origin, std::int64_t size) const
 {
+    if (squares_are_pixels())
+        return inside_range(origin, size);
     // origin + edge(L + 2) > 0 and origin + edge(L) < size
     return {ceil_div((1 - origin) * units_, pixels_) - 2, ceil_div((size - origin) * units_, pixels_) - 1};
 }
 
 PixelSurface::LogicalRange PixelSurface::inside_range(std::int64_t origin, std::int64_t size) const
 {
+    // A square of one pixel: 0 <= origin + edge(L) < size
+    if (squares_are_pixels())
+        return {ceil_div(-origin * units_, pixels_), ceil_div((size - origin) * units_, pixels_) - 1};
     // origin + edge(L) >= 0 and origin + edge(L + 2) <= size
     return {ceil_div(-origin * units_, pixels_), ceil_div((size - origin + 1) * units_, pixels_) - 3};
 }
@@ -81,6 +84,8 @@ void PixelSurface::fill_rect(std::int32_t left, std::int32_t top, std::int32_t w
 {
     if (width <= 0 || height <= 0)
         return;
-    fill_pixels(target_, origin_x_ + edge(left), origin_y_ + edge(top), origin_x_ + edge(std::int64_t{left} + width),
-                origin_y_ + edge(std::int64_t{top} + height), to_pixel(colour));
+    const std::int64_t x0 = edge(left);
+    const std::int64_t y0 = edge(top);
+    fill_pixels(target_, origin_x_ + x0, origin_y_ + y0, origin_x_ + far_edge(x0, std::int64_t{left} + width),
+                origin_y_ + far_edge(y0, std::int64_t{top} + height), to_pixel(colour));
 }

@@ -2,6 +2,7 @@
 
 #include "model/palette.h"
 #include "render/draw_surface.h"
+#include "render/zoom.h"
 
 #include <array>
 #include <cstddef>
@@ -82,13 +83,15 @@ inline void fill_pixels(const PixelBuffer& target, std::int64_t x0, std::int64_t
 // arithmetic; a rectangle covers the pixels from its left edge up to, not including, the edge of
 // its right side. At scales that are not whole numbers (a view at zoom 3, 5, 6 or 7) squares thus
 // come out 6 or 7, 10 or 11, 12 or 13 and 14 or 15 pixels wide, and neighbours meet without gaps
-// or overlaps beyond what their logical positions give.
+// or overlaps beyond what their logical positions give. A rectangle covers at least one pixel
+// each way: at 1 pixel per 2 units (zoom 1/2) or fewer (1/4) every square is the one pixel its
+// corner lies in.
 class PixelSurface final : public DrawSurface {
 public:
-    PixelSurface(PixelBuffer target, int origin_x, int origin_y, int pixels = 1, int units = 1);
+    PixelSurface(PixelBuffer target, std::int64_t origin_x, std::int64_t origin_y, int pixels = 1, int units = 1);
 
-    // The mapping of a view's canvas: 512 / (512 div zoom) pixels per unit.
-    static PixelSurface for_zoom(PixelBuffer target, int origin_x, int origin_y, int zoom);
+    // The mapping of a view's canvas at `zoom` (Zoom::pixels() per Zoom::units()).
+    static PixelSurface for_zoom(PixelBuffer target, std::int64_t origin_x, std::int64_t origin_y, Zoom zoom);
 
     void fill_rect(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height, Rgb colour) override;
 
@@ -102,8 +105,10 @@ public:
         case 8: square_writer<8>()(left, top, pixel); return;
         default: break;
         }
-        fill_pixels(target_, origin_x_ + edge(left), origin_y_ + edge(top), origin_x_ + edge(std::int64_t{left} + 2),
-                    origin_y_ + edge(std::int64_t{top} + 2), pixel);
+        const std::int64_t x0 = edge(left);
+        const std::int64_t y0 = edge(top);
+        fill_pixels(target_, origin_x_ + x0, origin_y_ + y0, origin_x_ + far_edge(x0, std::int64_t{left} + 2),
+                    origin_y_ + far_edge(y0, std::int64_t{top} + 2), pixel);
     }
 
     // Fills squares on a surface of `Factor` whole pixels per unit (factor() == Factor), squares
@@ -154,8 +159,22 @@ public:
 
     // Pixel offset from the origin of the edge of logical coordinate `logical`.
     std::int64_t edge(std::int64_t logical) const;
+    // Pixel offset from the origin of the edge just past the 2 by 2 square at `logical`.
+    std::int64_t square_end(std::int64_t logical) const { return far_edge(edge(logical), logical + 2); }
 
 private:
+    // The edge that ends a rectangle which starts at pixel edge `near` and ends at logical `end`:
+    // at least one pixel on, so that below 1 pixel per 2 units (zoom 1/4) a square is never lost
+    // between two pixel edges but fills the pixel its corner lies in.
+    // Two units span at most one pixel edge, so every square is exactly the pixel at its corner.
+    bool squares_are_pixels() const { return 2 * pixels_ <= units_; }
+
+    std::int64_t far_edge(std::int64_t near, std::int64_t end) const
+    {
+        const std::int64_t far = edge(end);
+        return far > near ? far : near + 1;
+    }
+
     LogicalRange visible_range(std::int64_t origin, std::int64_t size) const;
     LogicalRange inside_range(std::int64_t origin, std::int64_t size) const;
 

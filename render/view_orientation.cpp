@@ -1,10 +1,12 @@
 #include "render/view_orientation.h"
 
+#include <numbers>
+#include <stdexcept>
 #include <utility>
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, ViewDirection>, 10> direction_names{{
+constexpr std::array<std::pair<std::string_view, ViewDirection>, 11> direction_names{{
     {"current", ViewDirection::current},
     {"xy", ViewDirection::xy},
     {"xz", ViewDirection::xz},
@@ -15,6 +17,7 @@ constexpr std::array<std::pair<std::string_view, ViewDirection>, 10> direction_n
     {"back", ViewDirection::back},
     {"left", ViewDirection::left},
     {"right", ViewDirection::right},
+    {"game", ViewDirection::game},
 }};
 
 constexpr std::array<std::pair<std::string_view, ViewTurn>, 6> turn_names{{
@@ -45,11 +48,26 @@ Matrix34 orientation_of(ViewDirection direction)
         return Matrix34::from_angles({0.0f, 0.0f, -pi_over_2});
     case ViewDirection::left:
         return Matrix34::from_angles({0.0f, 0.0f, pi});
+    case ViewDirection::game:
+        return game_facing(0, 1);
     case ViewDirection::xz:
     case ViewDirection::right:
         break;
     }
     return Matrix34::identity();
+}
+
+Matrix34 game_facing(int k, int count)
+{
+    if (count < 1)
+        throw std::invalid_argument("game_facing: the number of facings must be at least 1");
+    // Turning about z by gamma takes +x to (cos gamma, sin gamma, 0) in view space (x right, y
+    // towards the viewer): -45 degrees points it right and away, and turning on by the facing's
+    // angle swings it clockwise towards the viewer. Tilting about x by -30 degrees then looks down
+    // at 30 degrees: "away" rises up the screen by sin 30 = 1/2, giving the 2:1 diamond.
+    const double turn = 2.0 * std::numbers::pi * static_cast<double>(k % count) / static_cast<double>(count);
+    const double gamma = turn - std::numbers::pi / 4.0;
+    return Matrix34::from_angles({static_cast<float>(-std::numbers::pi / 6.0), 0.0f, static_cast<float>(gamma)});
 }
 
 Matrix34 turn_rotation(ViewTurn turn)

@@ -2,68 +2,102 @@
 
 #include "model/voxel_animation.h"
 #include "model/voxel_model.h"
+#include "render/frame_drawing.h"
 
 #include <stdexcept>
 
 namespace {
 
-void require_size(const PixelBuffer& target, int size, const char* what)
+void require_size(const PixelBuffer& target, CanvasSize size, const char* what)
 {
-    if (target.width != size || target.height != size)
+    if (target.width != size.width || target.height != size.height)
         throw std::invalid_argument(what);
+}
+
+std::uint32_t background_pixel(const Look& look, Rgb colour)
+{
+    return look.transparent ? 0x00000000u : to_pixel(colour);
+}
+
+// The pixel of the logical origin: the canvas centre moved by the pan.
+std::int64_t origin_of(int side, int pan) { return std::int64_t{side / 2} + pan; }
+
+// The first position at or after 1 that lies a whole number of steps from `origin`.
+std::int64_t first_line(std::int64_t origin, int step)
+{
+    std::int64_t first = origin % step;
+    if (first < 1)
+        first += step;
+    return first;
 }
 
 } // namespace
 
-void draw_view_grid(const PixelBuffer& target, int zoom)
+CanvasSize canvas_size(const Look& look, CanvasSize fallback)
+{
+    const CanvasSize size = look.canvas.value_or(fallback);
+    if (size.width < 1 || size.height < 1 || size.width > max_canvas_side || size.height > max_canvas_side)
+        throw std::invalid_argument("a picture must be 1 to 16384 pixels wide and high");
+    return size;
+}
+
+void draw_view_grid(const PixelBuffer& target, Zoom zoom, std::int64_t origin_x, std::int64_t origin_y)
 {
     const std::uint32_t line = to_pixel(grid_colour);
-    const int step = 8 * zoom;
-    auto draw_lines_at = [&](int a) {
-        fill_pixels(target, a, 0, a + 1, 512, line); // from (a, 0) to (a, 511)
-        fill_pixels(target, 0, a, 512, a + 1, line); // from (0, a) to (511, a)
-    };
-    for (int a = 256; a > 0; a -= step)
-        draw_lines_at(a);
-    for (int a = 256; a < 512; a += step)
-        draw_lines_at(a);
+    const int step = zoom.grid_step();
+    for (std::int64_t x = first_line(origin_x, step); x < target.width; x += step)
+        fill_pixels(target, x, 0, x + 1, target.height, line);
+    for (std::int64_t y = first_line(origin_y, step); y < target.height; y += step)
+        fill_pixels(target, 0, y, target.width, y + 1, line);
 }
 
-void render_view_picture(const PixelBuffer& target, const ViewState& view, const FrameContent& content)
+void draw_view_grid(const PixelBuffer& target, Zoom zoom)
 {
-    require_size(target, view_picture_size, "render_view_picture: the picture must be 512 by 512");
-    if (view.zoom < 1 || view.zoom > 8)
-        throw std::invalid_argument("render_view_picture: zoom must be 1 to 8");
-    fill_pixels(target, 0, 0, 512, 512, to_pixel(view.focused ? focused_view_background : view_background));
+    draw_view_grid(target, zoom, target.width / 2, target.height / 2);
+}
+
+void render_view_picture(const PixelBuffer& target, const ViewState& view, const FrameContent& content,
+                         const Look& look)
+{
+    const CanvasSize size = canvas_size(look, {view_picture_size, view_picture_size});
+    require_size(target, size, "render_view_picture: the target must have the picture's size");
+    const std::int64_t origin_x = origin_of(size.width, look.pan_x);
+    const std::int64_t origin_y = origin_of(size.height, look.pan_y);
+    fill_pixels(target, 0, 0, size.width, size.height,
+                background_pixel(look, view.focused ? focused_view_background : view_background));
     if (view.show_grid)
-        draw_view_grid(target, view.zoom);
+        draw_view_grid(target, view.zoom, origin_x, origin_y);
     if (content.model.sections.empty())
         return;
-    PixelSurface surface = PixelSurface::for_zoom(target, 256, 256, view.zoom);
-    content.model.draw_frame(content.frame, surface, content.animation, view.orientation, content.selected,
-                             content.hidden);
+    PixelSurface surface = PixelSurface::for_zoom(target, origin_x, origin_y, view.zoom);
+    draw_frame(content.model, content.frame, surface, content.animation, view.orientation, look, content.selected,
+               content.hidden);
 }
 
-PixelImage render_view_picture(const ViewState& view, const FrameContent& content)
+PixelImage render_view_picture(const ViewState& view, const FrameContent& content, const Look& look)
 {
-    PixelImage image(view_picture_size, view_picture_size);
-    render_view_picture(image.buffer(), view, content);
+    const CanvasSize size = canvas_size(look, {view_picture_size, view_picture_size});
+    PixelImage image(size.width, size.height);
+    render_view_picture(image.buffer(), view, content, look);
     return image;
 }
 
 void render_browser_picture(const PixelBuffer& target, const VoxelModel& model, const VoxelAnimation& animation,
-                            std::uint32_t frame, const Matrix34& orientation)
+                            std::uint32_t frame, const Matrix34& orientation, const Look& look, Zoom zoom)
 {
-    require_size(target, browser_picture_size, "render_browser_picture: the picture must be 256 by 256");
-    fill_pixels(target, 0, 0, 256, 256, to_pixel(view_background));
-    PixelSurface surface(target, 128, 128);
-    model.draw_frame(frame, surface, animation, orientation);
+    const CanvasSize size = canvas_size(look, {browser_picture_size, browser_picture_size});
+    require_size(target, size, "render_browser_picture: the target must have the picture's size");
+    fill_pixels(target, 0, 0, size.width, size.height, background_pixel(look, view_background));
+    PixelSurface surface = PixelSurface::for_zoom(target, origin_of(size.width, look.pan_x),
+                                                  origin_of(size.height, look.pan_y), zoom);
+    draw_frame(model, frame, surface, animation, orientation, look);
 }
 
 PixelImage render_browser_picture(const VoxelModel& model, const VoxelAnimation& animation, std::uint32_t frame,
-                                  const Matrix34& orientation)
+                                  const Matrix34& orientation, const Look& look, Zoom zoom)
 {
-    PixelImage image(browser_picture_size, browser_picture_size);
-    render_browser_picture(image.buffer(), model, animation, frame, orientation);
+    const CanvasSize size = canvas_size(look, {browser_picture_size, browser_picture_size});
+    PixelImage image(size.width, size.height);
+    render_browser_picture(image.buffer(), model, animation, frame, orientation, look, zoom);
     return image;
 }

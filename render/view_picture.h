@@ -2,7 +2,9 @@
 
 #include "model/matrix34.h"
 #include "model/palette.h"
+#include "render/look.h"
 #include "render/pixel_surface.h"
+#include "render/zoom.h"
 
 #include <cstdint>
 #include <span>
@@ -17,10 +19,13 @@ inline constexpr Rgb view_background{0, 0, 64};
 inline constexpr Rgb focused_view_background{0, 0, 96};
 inline constexpr Rgb grid_colour{64, 64, 196};
 
+// The largest canvas side a picture may have: 16384 x 16384 pixels take 1 GiB.
+inline constexpr int max_canvas_side = 16384;
+
 // What a view's picture depends on besides the document.
 struct ViewState {
     Matrix34 orientation = Matrix34::identity();
-    int zoom = 4; // 1 to 8
+    Zoom zoom = 4;
     bool show_grid = false;
     bool focused = false;
 };
@@ -34,18 +39,32 @@ struct FrameContent {
     std::span<const std::uint8_t> hidden;
 };
 
-// The whole 512 by 512 picture of a view: background, grid if shown, then the frame with
-// hidden sections left out and selected ones highlighted, the logical origin on pixel (256, 256).
-// `target` must be 512 by 512.
-void render_view_picture(const PixelBuffer& target, const ViewState& view, const FrameContent& content);
-PixelImage render_view_picture(const ViewState& view, const FrameContent& content);
+// The size of the picture `look` asks for, `fallback` when it names none. Throws
+// std::invalid_argument for a side below 1 or above max_canvas_side.
+CanvasSize canvas_size(const Look& look, CanvasSize fallback);
 
-// The grid alone: lines every 8 x zoom pixels out from the centre lines, inside 1..511.
-void draw_view_grid(const PixelBuffer& target, int zoom);
+// The whole picture of a view: background, grid if shown, then the frame with hidden sections
+// left out and selected ones highlighted. By default 512 by 512 with the logical origin on pixel
+// (256, 256); `look` can give another size (the origin stays at the centre), pan, palette,
+// lighting and a transparent background. `target` must have the picture's size. With no pan, a
+// canvas of at least 512 by 512 holds the default picture in its middle, the grid running on
+// beyond it (so where the default picture's first row or column would carry a line, had the grid
+// not stopped there, the larger canvas has one).
+void render_view_picture(const PixelBuffer& target, const ViewState& view, const FrameContent& content,
+                         const Look& look = {});
+PixelImage render_view_picture(const ViewState& view, const FrameContent& content, const Look& look = {});
 
-// The animation browser's 256 by 256 picture: background, then every section of the frame
-// in the ordinary palette, the logical origin on pixel (128, 128), one pixel per unit.
+// The grid alone, over the whole target: vertical lines every zoom.grid_step() pixels left and
+// right of column origin_x, horizontal ones likewise around row origin_y, on every column and row
+// but the first. The form without an origin centres it: (256, 256) on a view's 512 by 512 canvas.
+void draw_view_grid(const PixelBuffer& target, Zoom zoom, std::int64_t origin_x, std::int64_t origin_y);
+void draw_view_grid(const PixelBuffer& target, Zoom zoom);
+
+// The animation browser's picture: background, then every section of the frame in the ordinary
+// palette. By default 256 by 256, one pixel per unit (zoom 1), the logical origin on pixel
+// (128, 128); `look` and `zoom` as for a view. This is also the picture for sprites: the plain
+// form of a frame on a canvas of any size, opaque or transparent, flat or lit.
 void render_browser_picture(const PixelBuffer& target, const VoxelModel& model, const VoxelAnimation& animation,
-                            std::uint32_t frame, const Matrix34& orientation);
+                            std::uint32_t frame, const Matrix34& orientation, const Look& look = {}, Zoom zoom = 1);
 PixelImage render_browser_picture(const VoxelModel& model, const VoxelAnimation& animation, std::uint32_t frame,
-                                  const Matrix34& orientation);
+                                  const Matrix34& orientation, const Look& look = {}, Zoom zoom = 1);

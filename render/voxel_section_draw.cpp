@@ -2,7 +2,9 @@
 
 #include "model/voxel_model.h"
 #include "render/draw_surface.h"
+#include "render/lighting.h"
 #include "render/pixel_surface.h"
+#include "render/section_drawing.h"
 #include "render/section_walk.h"
 
 namespace render_detail {
@@ -84,15 +86,16 @@ using render_detail::PositionBox;
 using render_detail::VoxelRun;
 using render_detail::Window;
 
-// visit(left, top, colour) for each voxel of the run in order; true when a visit ended it.
+// visit(left, top, voxel) for each voxel of the run in order, `voxel` pointing at its colour
+// byte, which its normal byte follows; true when a visit ended it.
 template <typename Visit>
 bool each_voxel(const VoxelRun& run, Visit&& visit)
 {
     Fixed16 x = run.x;
     Fixed16 y = run.y;
-    const std::uint8_t* colour = run.colours;
-    for (std::uint32_t k = 0; k < run.count; ++k, colour += run.stride) {
-        if (visit(x.logical(), y.logical(), *colour))
+    const std::uint8_t* voxel = run.colours;
+    for (std::uint32_t k = 0; k < run.count; ++k, voxel += run.stride) {
+        if (visit(x.logical(), y.logical(), voxel))
             return true;
         x += run.cx;
         y += run.cy;
@@ -105,22 +108,34 @@ Window window_of(PixelSurface::LogicalRange lefts, PixelSurface::LogicalRange to
     return {lefts.min, lefts.max, tops.min, tops.max};
 }
 
+// The pixel a voxel is filled with, from its colour byte and the normal byte after it. Lighting
+// changes only this; where and in which order squares land is the same for every shade.
+struct FlatShade {
+    PixelPalette pixels;
+    std::uint32_t operator()(const std::uint8_t* voxel) const { return pixels[voxel[0]]; }
+};
+
+struct LitShade {
+    LitPixels pixels;
+    std::uint32_t operator()(const std::uint8_t* voxel) const { return pixels(voxel[0], voxel[1]); }
+};
+
 // Fills runs whose squares all lie wholly inside a surface of `Factor` pixels per unit, with
 // the mapping in plain members so that the per-voxel loop runs in registers.
-template <int Factor>
+template <int Factor, typename Shade>
 struct InsideFiller {
     static constexpr int side = 2 * Factor;
     std::uint32_t* pixels;
     std::ptrdiff_t stride;
     std::ptrdiff_t row_step; // stride x Factor: one logical row
     std::ptrdiff_t origin;   // offset of logical (0, 0)
-    const PixelPalette& palette;
+    const Shade& shade;
 
-    InsideFiller(const PixelSurface::SquareWriter<Factor>& write, const PixelPalette& colours)
+    InsideFiller(const PixelSurface::SquareWriter<Factor>& write, const Shade& colours)
         : pixels(write.target.pixels), stride(write.target.stride), row_step(write.target.stride * Factor),
           origin(static_cast<std::ptrdiff_t>(write.origin_y) * write.target.stride +
                  static_cast<std::ptrdiff_t>(write.origin_x)),
-          palette(colours)
+          shade(colours)
     {
     }
 
@@ -132,7 +147,7 @@ struct InsideFiller {
     {
         const std::uint8_t* const last = colour + static_cast<std::ptrdiff_t>(count - 1) * colour_stride;
         while (true) {
-            const std::uint32_t pixel = palette[*colour];
+            const std::uint32_t pixel = shade(colour);
             std::uint32_t* p = pixels + (origin + (y >> 16) * row_step + (x >> 16) * Factor);
             for (int r = 0; r < side; ++r, p += stride)
                 for (int c = 0; c < side; ++c)
@@ -218,16 +233,16 @@ struct InsideFiller {
 // wholly outside is passed over, runs wholly inside are filled without clipping: the pixels are
 // the same as from one fill_rect per voxel (for columns whose spans add up to their height, as
 // in every file read; see below).
-template <int Factor>
+template <int Factor, typename Shade>
 void draw_on_pixels(const VoxelSection& section, const render_detail::SectionWalk& walk, PixelSurface& surface,
-                    const PixelPalette& colours)
+                    const Shade& colours)
 {
     const Window visible = window_of(surface.visible_lefts(), surface.visible_tops());
     if constexpr (Factor == 0) {
         render_detail::walk_section(section, walk, [&](const VoxelRun& run) {
             if (!PositionBox(run).outside(visible))
-                each_voxel(run, [&](std::int32_t left, std::int32_t top, std::uint8_t colour) {
-                    surface.fill_square(left, top, colours[colour]);
+                each_voxel(run, [&](std::int32_t left, std::int32_t top, const std::uint8_t* voxel) {
+                    surface.fill_square(left, top, colours(voxel));
                     return false;
                 });
             return false;
@@ -235,7 +250,7 @@ void draw_on_pixels(const VoxelSection& section, const render_detail::SectionWal
     } else {
         const Window inside = window_of(surface.inside_lefts(), surface.inside_tops());
         const auto write = surface.square_writer<Factor>();
-        const InsideFiller<Factor> fill_run_inside(write, colours);
+        const InsideFiller<Factor, Shade> fill_run_inside(write, colours);
         const auto fill_run = [&](const VoxelRun& run) {
             const PositionBox box(run);
             if (box.outside(visible))
@@ -244,8 +259,8 @@ void draw_on_pixels(const VoxelSection& section, const render_detail::SectionWal
                 fill_run_inside(run);
                 return;
             }
-            each_voxel(run, [&](std::int32_t left, std::int32_t top, std::uint8_t colour) {
-                write(left, top, colours[colour]);
+            each_voxel(run, [&](std::int32_t left, std::int32_t top, const std::uint8_t* voxel) {
+                write(left, top, colours(voxel));
                 return false;
             });
         };
@@ -300,30 +315,45 @@ void draw_on_pixels(const VoxelSection& section, const render_detail::SectionWal
     }
 }
 
-} // namespace
-
-void VoxelSection::draw(DrawSurface& surface, const Palette& palette, const Matrix34& matrix) const
+template <typename Shade>
+void draw_shaded(const VoxelSection& section, const render_detail::SectionWalk& walk, DrawSurface& surface,
+                 const Shade& shade)
 {
-    const render_detail::SectionWalk walk = render_detail::plan_walk(*this, matrix);
-    if (walk.empty)
-        return;
     if (auto* pixels = dynamic_cast<PixelSurface*>(&surface)) {
-        const PixelPalette colours(palette);
         switch (pixels->factor()) {
-        case 1: draw_on_pixels<1>(*this, walk, *pixels, colours); break;
-        case 2: draw_on_pixels<2>(*this, walk, *pixels, colours); break;
-        case 4: draw_on_pixels<4>(*this, walk, *pixels, colours); break;
-        case 8: draw_on_pixels<8>(*this, walk, *pixels, colours); break;
-        default: draw_on_pixels<0>(*this, walk, *pixels, colours); break;
+        case 1: draw_on_pixels<1>(section, walk, *pixels, shade); break;
+        case 2: draw_on_pixels<2>(section, walk, *pixels, shade); break;
+        case 4: draw_on_pixels<4>(section, walk, *pixels, shade); break;
+        case 8: draw_on_pixels<8>(section, walk, *pixels, shade); break;
+        default: draw_on_pixels<0>(section, walk, *pixels, shade); break;
         }
         return;
     }
-    render_detail::walk_section(*this, walk, [&](const VoxelRun& run) {
-        return each_voxel(run, [&](std::int32_t left, std::int32_t top, std::uint8_t colour) {
-            surface.fill_rect(left, top, 2, 2, palette[colour]);
+    render_detail::walk_section(section, walk, [&](const VoxelRun& run) {
+        return each_voxel(run, [&](std::int32_t left, std::int32_t top, const std::uint8_t* voxel) {
+            surface.fill_rect(left, top, 2, 2, from_pixel(shade(voxel)));
             return false;
         });
     });
+}
+
+} // namespace
+
+void draw_section(const VoxelSection& section, DrawSurface& surface, const Palette& palette, const Matrix34& matrix,
+                  const Lighting& lighting)
+{
+    const render_detail::SectionWalk walk = render_detail::plan_walk(section, matrix);
+    if (walk.empty)
+        return;
+    if (const std::optional<ShadeLevels> levels = shade_levels(section.normals_mode, matrix, lighting))
+        draw_shaded(section, walk, surface, LitShade{LitPixels(palette, *levels)});
+    else
+        draw_shaded(section, walk, surface, FlatShade{PixelPalette(palette)});
+}
+
+void VoxelSection::draw(DrawSurface& surface, const Palette& palette, const Matrix34& matrix) const
+{
+    draw_section(*this, surface, palette, matrix, Lighting{});
 }
 
 bool VoxelSection::hit(std::int32_t x, std::int32_t y, const Matrix34& matrix) const
@@ -339,7 +369,7 @@ bool VoxelSection::hit(std::int32_t x, std::int32_t y, const Matrix34& matrix) c
             return false;
         // Unsigned differences, so that squares at the edge of the 32-bit range wrap like the
         // positions that placed them.
-        return each_voxel(run, [x, y](std::int32_t left, std::int32_t top, std::uint8_t) {
+        return each_voxel(run, [x, y](std::int32_t left, std::int32_t top, const std::uint8_t*) {
             const std::uint32_t across = static_cast<std::uint32_t>(x) - static_cast<std::uint32_t>(left);
             const std::uint32_t down = static_cast<std::uint32_t>(y) - static_cast<std::uint32_t>(top);
             return across <= 1 && down <= 1;

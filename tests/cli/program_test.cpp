@@ -62,6 +62,8 @@ const std::string program_usage =
     "      give a section a new name, written back safely\n"
     "  check PATH... [--json] [--verbose]\n"
     "      check files and folders for what the readers refuse and what a modder should know\n"
+    "  thumbnail [--size N] INPUT OUTPUT.png\n"
+    "      draw a small lit picture of an animation or a voxel file for file managers\n"
     "\n"
     "'zeledit-cli <command> --help' describes a command's options.\n"
     "'zeledit-cli --version' prints the program's version.\n"
@@ -104,6 +106,14 @@ TEST(Program, ExitStatusAndOutputOfTheRealProgram)
          2,
          "",
          "zeledit-cli render: --zoom must be a number from 1 to 8, not '9' (see 'zeledit-cli render --help')\n"},
+        {{"thumbnail", "--size", "8", hva, folder.file("thumb.png")},
+         2,
+         "",
+         "zeledit-cli thumbnail: --size must be a number from 16 to 1024, not '8' (see 'zeledit-cli thumbnail --help')\n"},
+        {{"thumbnail", missing, folder.file("thumb.png")},
+         1,
+         "",
+         "zeledit-cli: " + missing + ": cannot be opened: No such file or directory\n"},
         {{"info", missing}, 1, "", "zeledit-cli: " + missing + ": cannot be opened: No such file or directory\n"},
         {{"rename", missing, "0", "Hull"},
          1,

@@ -54,6 +54,12 @@ cases=(
     "zeledit-cli rename -- |TRUCK.HVA sprites tank.hva"
     "zeledit-cli rename tank.hva 0 -- -|"
     "zeledit-cli info --vxl = |"
+    "zeledit-cli th|thumbnail"
+    "zeledit-cli thumbnail |TRUCK.HVA sprites tank.hva tank.vxl"
+    "zeledit-cli thumbnail --size 64 tank.vxl |sprites tank.png"
+    "zeledit-cli thumbnail --size |1024 128 16 256 32 512 64"
+    "zeledit-cli thumbnail --size = 1|1024 128 16"
+    "zeledit-cli thumbnail tank.hva tank.png |"
     "zeledit-cli frobnicate |"
 )
 for entry in "${cases[@]}"; do

@@ -50,10 +50,11 @@ inline Palette index_palette()
 }
 
 using ColourAt = std::function<std::optional<std::uint8_t>(int x, int y, int z)>;
+using VoxelAt = std::function<std::optional<test_support::Voxel>(int x, int y, int z)>;
 
-// A section of unit cells from `min`, scale 1, whose cell (x, y, z) holds colour_at(x, y, z).
-inline VoxelSection make_section(std::uint8_t x_size, std::uint8_t y_size, std::uint8_t z_size,
-                                 const ColourAt& colour_at, Vector3 min = {0, 0, 0})
+// A section of unit cells from `min`, scale 1, whose cell (x, y, z) holds voxel_at(x, y, z).
+inline VoxelSection make_voxel_section(std::uint8_t x_size, std::uint8_t y_size, std::uint8_t z_size,
+                                       const VoxelAt& voxel_at, Vector3 min = {0, 0, 0})
 {
     VoxelSection s;
     s.scale = 1.0f;
@@ -65,16 +66,26 @@ inline VoxelSection make_section(std::uint8_t x_size, std::uint8_t y_size, std::
     for (int y = 0; y < y_size; ++y) {
         for (int x = 0; x < x_size; ++x) {
             std::vector<std::optional<test_support::Voxel>> cells;
-            for (int z = 0; z < z_size; ++z) {
-                if (auto colour = colour_at(x, y, z))
-                    cells.push_back(test_support::Voxel{*colour, 0});
-                else
-                    cells.push_back(std::nullopt);
-            }
+            for (int z = 0; z < z_size; ++z)
+                cells.push_back(voxel_at(x, y, z));
             s.columns.push_back(test_support::encode_cells(cells));
         }
     }
     return s;
+}
+
+// The same with colours only, every normal index 0.
+inline VoxelSection make_section(std::uint8_t x_size, std::uint8_t y_size, std::uint8_t z_size,
+                                 const ColourAt& colour_at, Vector3 min = {0, 0, 0})
+{
+    return make_voxel_section(
+        x_size, y_size, z_size,
+        [&](int x, int y, int z) -> std::optional<test_support::Voxel> {
+            if (auto colour = colour_at(x, y, z))
+                return test_support::Voxel{*colour, 0};
+            return std::nullopt;
+        },
+        min);
 }
 
 // Gives every column of the section the bytes `rewrite` makes of its present ones.

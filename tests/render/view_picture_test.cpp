@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <set>
 
 namespace {
@@ -169,6 +170,44 @@ TEST(ViewOrientation, TurnsActInViewSpaceAndOppositesUndoEachOther)
     for (int i = 0; i < 12; ++i)
         half *= turn_rotation(ViewTurn::left);
     expect_near(seen(half, {1, 0, 0}), {-1, 0, 0}, "twelve turns left", 1e-5);
+}
+
+// The games' camera: 30 degrees down, so a horizontal square is a 2:1 diamond; facing 0 points
+// the model's front (+x) to the top right, a quarter turn to the bottom right.
+TEST(ViewOrientation, GameFacingsTurnTheFrontClockwiseUnderTheTwoToOneCamera)
+{
+    // On the screen: view x to the right, view z up.
+    const auto screen = [](const Matrix34& m, Vector3 v) {
+        const Vector3 s = m.transform_point(v);
+        return std::pair{s.x, s.z};
+    };
+    const float h = std::sqrt(0.5f);
+    for (int count : {8, 16, 32}) {
+        const Matrix34 front = game_facing(0, count);
+        const auto [x0, up0] = screen(front, {1, 0, 0});
+        EXPECT_NEAR(x0, h, 1e-6) << count;
+        EXPECT_NEAR(up0, h / 2, 1e-6) << count; // top right, twice as wide as high
+        const auto [zx, zup] = screen(front, {0, 0, 1});
+        EXPECT_NEAR(zx, 0, 1e-6);
+        EXPECT_NEAR(zup, std::sqrt(3.0f) / 2, 1e-6); // the vertical, foreshortened by cos 30
+        const auto [yx, yup] = screen(front, {0, 1, 0});
+        EXPECT_NEAR(yx, h, 1e-6); // the model's y axis to the bottom right
+        EXPECT_NEAR(yup, -h / 2, 1e-6);
+
+        const auto [x1, up1] = screen(game_facing(count / 4, count), {1, 0, 0});
+        EXPECT_NEAR(x1, h, 1e-6) << count;
+        EXPECT_NEAR(up1, -h / 2, 1e-6) << count; // a quarter turn: bottom right
+        const auto [x2, up2] = screen(game_facing(count / 2 + count, count), {1, 0, 0});
+        EXPECT_NEAR(x2, -h, 1e-6) << count;
+        EXPECT_NEAR(up2, -h / 2, 1e-6) << count; // half a turn, counted past a whole one: bottom left
+        // One facing on: an eighth, sixteenth or thirty-second of a turn clockwise.
+        const auto [x3, up3] = screen(game_facing(1, count), {1, 0, 0});
+        const double angle = std::atan2(2.0 * up3, double{x3});
+        EXPECT_NEAR(angle, std::numbers::pi / 4 - 2 * std::numbers::pi / count, 1e-6) << count;
+    }
+    EXPECT_EQ(orientation_of(ViewDirection::game).elements, game_facing(0, 8).elements);
+    EXPECT_EQ(view_direction_named("game"), ViewDirection::game);
+    EXPECT_THROW(game_facing(0, 0), std::invalid_argument);
 }
 
 TEST(ViewOrientation, NamesOfTheCommandLine)

@@ -1,0 +1,97 @@
+#include "cli/commands.h"
+#include "cli/input_files.h"
+#include "cli/thumbnail_picture.h"
+#include "model/safe_save.h"
+#include "render/png_writer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <ostream>
+
+namespace cli {
+namespace {
+
+constexpr std::string_view thumbnail_usage =
+    "usage: zeledit-cli thumbnail [--size N] INPUT OUTPUT.png\n"
+    "  Writes a small picture for file managers: the first frame as the game shows a unit at\n"
+    "  facing 0, lit, on a transparent background, scaled to fill N by N pixels (an RGBA PNG).\n"
+    "  INPUT is an .hva animation, whose voxel file lies beside it, or any other name for a\n"
+    "  voxel file alone, drawn as it stands. A model without colours is drawn in the preview\n"
+    "  palette. N: 16 to 1024 (default 256).\n";
+
+struct ThumbnailRequest {
+    std::optional<int> size;
+    std::string input;
+    std::string output;
+};
+
+constexpr int default_thumbnail_size = 256;
+
+bool is_animation_name(std::string_view path)
+{
+    constexpr std::string_view ending = ".hva";
+    if (path.size() < ending.size())
+        return false;
+    return std::equal(ending.begin(), ending.end(), path.end() - static_cast<std::ptrdiff_t>(ending.size()),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(b)) == a; });
+}
+
+// A model alone is one frame in which every section stands as the file places it.
+VoxelAnimation still_of(const VoxelModel& model)
+{
+    VoxelAnimation still;
+    still.frame_count = 1;
+    still.section_count = static_cast<std::uint32_t>(model.sections.size());
+    for (const VoxelSection& section : model.sections)
+        still.section_names.push_back(section.name);
+    still.transforms.assign(model.sections.size(), Matrix34::identity());
+    return still;
+}
+
+int thumbnail(const ThumbnailRequest& request, const Session& session)
+{
+    VoxelAnimation animation;
+    VoxelModel model;
+    if (is_animation_name(request.input)) {
+        if (auto error = load_pair(request.input, std::nullopt, animation, model))
+            return session.bad_file(*error);
+    } else {
+        if (auto error = load_model(request.input, model))
+            return session.bad_file(*error);
+        animation = still_of(model);
+    }
+
+    const Thumbnail drawn = draw_thumbnail(model, animation, request.size.value_or(default_thumbnail_size));
+    if (!drawn.picture)
+        return session.bad_file("zeledit-cli: " + request.input + ": " + drawn.problem);
+    const std::vector<std::uint8_t> png = encode_png(*drawn.picture, PngChannels::rgba);
+    // The safe writer leaves no half-written picture for a file manager to cache.
+    const SaveResult saved =
+        save_file_safely(request.output, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+    if (!saved.ok()) {
+        return session.bad_file("zeledit-cli: " + request.output + ": cannot be written: " +
+                                (saved.error != 0 ? std::strerror(saved.error) : "unknown error"));
+    }
+    return exit_ok;
+}
+
+} // namespace
+
+const CommandLine<ThumbnailRequest> thumbnail_line{
+    .listing = {"thumbnail", "[--size N] INPUT OUTPUT.png",
+                "draw a small lit picture of an animation or a voxel file for file managers"},
+    .help = thumbnail_usage,
+    .options = {value("size", &ThumbnailRequest::size,
+                      whole_number(min_thumbnail_size, max_thumbnail_size, "--size must be a number from 16 to 1024"))},
+    .positionals = {positional("INPUT", &ThumbnailRequest::input,
+                               non_empty("INPUT must name a file, not be empty")),
+                    positional("OUTPUT.png", &ThumbnailRequest::output,
+                               non_empty("OUTPUT.png must name a file, not be empty"))},
+    .wrong_count = expected("word"),
+    .work = thumbnail,
+};
+
+const Command thumbnail_command = command_of<thumbnail_line>();
+
+} // namespace cli

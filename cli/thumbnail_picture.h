@@ -1,0 +1,35 @@
+#pragma once
+
+#include "render/pixel_surface.h"
+
+#include <optional>
+#include <string>
+
+class VoxelAnimation;
+class VoxelModel;
+
+// The small picture a file manager shows for an animation or a model.
+namespace cli {
+
+inline constexpr int min_thumbnail_size = 16;
+inline constexpr int max_thumbnail_size = 1024;
+
+// `picture` scaled by one factor, up or down, until it touches two opposite sides of a `size` by
+// `size` square, and centred there on transparent pixels. Each new pixel is the average of the
+// old pixels it covers, weighted by the area they cover and by their alpha, so edges blend rather
+// than jump. Throws std::invalid_argument for a picture without pixels or a size below 1.
+PixelImage scaled_to_square(const PixelImage& picture, int size);
+
+// A thumbnail, or why there is none (worded to follow the file's name and a colon).
+struct Thumbnail {
+    std::optional<PixelImage> picture;
+    std::string problem;
+};
+
+// Frame 0 seen by the games' camera at facing 0, lit by its normals, on a transparent
+// background, fitted to `size` by `size` pixels. The model's own palette is used unless it is
+// all black, in which case the preview palette is. The frame is drawn at the smallest zoom at
+// which its bounds reach `size` pixels across either way (or zoom 8), then scaled to fit.
+Thumbnail draw_thumbnail(const VoxelModel& model, const VoxelAnimation& animation, int size);
+
+} // namespace cli

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "model/palette.h"
+#include "model/vector3.h"
+
+#include <optional>
+
+class VoxelModel;
+
+// Light from the voxels' normals: each channel of a voxel's colour is multiplied by
+// ambient + diffuse x max(0, n . L), rounded, at most 255, where n is the voxel's normal turned as
+// its section is drawn and L the direction towards the light.
+struct Lighting {
+    bool on = false;
+    float ambient = 0.4f;
+    float diffuse = 0.6f;
+    // Towards the light, fixed to the viewer: x to the right, y up the screen, z towards the
+    // viewer. The default lights the model from the upper left front. Need not be of length 1.
+    Vector3 direction{-1.0f, 1.0f, 1.0f};
+};
+
+struct CanvasSize {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const CanvasSize&, const CanvasSize&) = default;
+};
+
+// How a picture looks, beyond what it shows. The default is the views' and the browser's picture
+// as it has always been.
+struct Look {
+    // Drawn instead of the model's palette; the highlight palette is derived from it.
+    std::optional<Palette> palette;
+    // An entry of house_colour_table written over the house-colour range of the palette in use
+    // (the model's already carries the one the document applied).
+    std::optional<int> house_colour;
+    Lighting lighting;
+    // Background pixels 0x00000000 instead of the background colour; drawn pixels keep alpha 0xff.
+    bool transparent = false;
+    // The picture's size in pixels (unset: 512 by 512 for a view, 256 by 256 for the browser),
+    // with the logical origin at pixel (width div 2 + pan_x, height div 2 + pan_y).
+    std::optional<CanvasSize> canvas;
+    int pan_x = 0;
+    int pan_y = 0;
+};
+
+// The two palettes a frame is drawn in under `look`: the ordinary one and the highlight of
+// selected sections.
+struct FramePalettes {
+    Palette ordinary;
+    Palette highlight;
+};
+FramePalettes frame_palettes(const VoxelModel& model, const Look& look);

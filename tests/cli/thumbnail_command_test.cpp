@@ -1,0 +1,247 @@
+#include "cli/commands.h"
+#include "cli/thumbnail_picture.h"
+#include "model/palette.h"
+#include "render/picture_crop.h"
+#include "tests/cli/view_command_fixture.h"
+#include "tests/render/png_reading.h"
+#include "tests/support/real_data.h"
+#include "tests/support/sample_model.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+using namespace view_command_test;
+
+CommandResult thumbnail(const std::vector<std::string>& args) { return run(cli::thumbnail_command, args); }
+
+PixelImage image_of(const std::vector<std::uint32_t>& pixels, int width, int height)
+{
+    PixelImage image(width, height);
+    std::copy(pixels.begin(), pixels.end(), image.buffer().pixels);
+    return image;
+}
+
+// The thumbnail at `path`, which must be a `size` by `size` RGBA PNG.
+PixelImage read_thumbnail(const fs::path& path, int size)
+{
+    std::string error;
+    const auto picture = png_reading::decode(png_reading::read_file(path.string()), error);
+    EXPECT_TRUE(picture) << path << ": " << error;
+    if (!picture)
+        return PixelImage(1, 1);
+    EXPECT_TRUE(picture->alpha) << path;
+    EXPECT_EQ(picture->width, static_cast<std::uint32_t>(size)) << path;
+    EXPECT_EQ(picture->height, static_cast<std::uint32_t>(size)) << path;
+    return image_of(picture->pixels, static_cast<int>(picture->width), static_cast<int>(picture->height));
+}
+
+// Fitted: the drawn pixels reach two opposite sides and are centred the other way.
+void expect_fitted(const PixelImage& picture, const std::string& what)
+{
+    const PixelRect drawn = drawn_rect(picture, 0);
+    const int size = picture.width();
+    EXPECT_TRUE(drawn.width == size || drawn.height == size) << what << ": drawn " << drawn.width << " x " << drawn.height;
+    EXPECT_LE(std::abs(drawn.x - (size - drawn.x - drawn.width)), 1) << what;
+    EXPECT_LE(std::abs(drawn.y - (size - drawn.y - drawn.height)), 1) << what;
+}
+
+TEST(ScaledToSquare, KeepsTheAspectAndCentres)
+{
+    constexpr std::uint32_t red = 0xffff0000u;
+    struct Case {
+        int width, height, size;
+        PixelRect expected;
+    };
+    const Case cases[] = {
+        {4, 2, 16, {0, 4, 16, 8}},     // wider: up, touching left and right
+        {1, 3, 16, {5, 0, 5, 16}},     // taller, 16 / 3 columns rounded to 5
+        {64, 32, 16, {0, 4, 16, 8}},   // down
+        {33, 33, 16, {0, 0, 16, 16}},  // down by a factor that is no whole number
+        {1000, 1, 16, {0, 7, 16, 1}},  // never thinner than one pixel
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const PixelImage scaled = cli::scaled_to_square(PixelImage(c.width, c.height, red), c.size);
+        ASSERT_EQ(scaled.width(), c.size);
+        ASSERT_EQ(scaled.height(), c.size);
+        EXPECT_EQ(drawn_rect(scaled, 0), c.expected);
+        // A uniform picture stays uniform: every covered pixel is wholly the one colour.
+        for (int y = c.expected.y; y < c.expected.y + c.expected.height; ++y)
+            for (int x = c.expected.x; x < c.expected.x + c.expected.width; ++x)
+                ASSERT_EQ(scaled.pixel(x, y), red) << x << ", " << y;
+    }
+}
+
+TEST(ScaledToSquare, AveragesByAreaWithoutDarkeningTowardsTransparency)
+{
+    // Half red, half transparent: half as opaque and still wholly red, not a darker red.
+    PixelImage edge(2, 1, 0);
+    edge.buffer().pixels[0] = 0xffff0000u;
+    EXPECT_EQ(cli::scaled_to_square(edge, 1).pixel(0, 0), 0x80ff0000u);
+
+    // Both passes: red and blue columns meet in purple.
+    PixelImage columns(2, 2, 0xff0000ffu);
+    columns.buffer().row(0)[0] = columns.buffer().row(1)[0] = 0xffff0000u;
+    EXPECT_EQ(cli::scaled_to_square(columns, 1).pixel(0, 0), 0xff800080u);
+
+    // Three pixels into two: the middle one is shared half and half.
+    PixelImage row(3, 1, 0xff000000u);
+    row.buffer().pixels[1] = 0xff0000ccu;
+    const PixelImage two = cli::scaled_to_square(row, 2);
+    EXPECT_EQ(two.pixel(0, 0), 0xff000044u);
+    EXPECT_EQ(two.pixel(1, 0), 0xff000044u);
+}
+
+using ThumbnailCommand = ViewCommandTest;
+
+TEST_F(ThumbnailCommand, WritesAFittedTransparentSquare)
+{
+    const fs::path out = dir / "thumb.png";
+    for (const auto& [args, size] : {std::pair<std::vector<std::string>, int>{{hva, out.string()}, 256},
+                                     {{"--size", "16", hva, out.string()}, 16},
+                                     {{"--size=1024", hva, out.string()}, 1024},
+                                     {{"--size", "100", hva, out.string()}, 100}}) {
+        SCOPED_TRACE(size);
+        const CommandResult r = thumbnail(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out + r.err, "");
+        const PixelImage picture = read_thumbnail(out, size);
+        expect_fitted(picture, "size " + std::to_string(size));
+        EXPECT_TRUE(std::any_of(picture.pixels().begin(), picture.pixels().end(),
+                                [](std::uint32_t p) { return (p >> 24) == 0xff; }));
+    }
+}
+
+// A voxel file alone is one frame with every section where the file puts it: frame 0 of the
+// fixture's animation moves nothing, so both give the same picture, whatever the file's name.
+TEST_F(ThumbnailCommand, DrawsAVoxelFileAloneAsItStands)
+{
+    fs::copy_file(dir / "tank.vxl", dir / "tank.bin");
+    const fs::path from_animation = dir / "a.png";
+    ASSERT_EQ(thumbnail({"--size", "64", hva, from_animation.string()}).status, 0);
+    const PixelImage expected = read_thumbnail(from_animation, 64);
+    for (const char* input : {"tank.vxl", "tank.bin"}) {
+        SCOPED_TRACE(input);
+        const fs::path out = dir / (std::string(input) + ".png");
+        const CommandResult r = thumbnail({"--size", "64", (dir / input).string(), out.string()});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(read_thumbnail(out, 64), expected);
+    }
+}
+
+// A model whose palette is all black is drawn in the preview palette, not black.
+TEST_F(ThumbnailCommand, GivesAModelWithoutColoursThePreviewPalette)
+{
+    test_support::VxlFile vxl = test_support::sample_vxl();
+    vxl.palette = Palette{};
+    write_file(dir / "plain.vxl", vxl.bytes());
+    vxl.palette = preview_palette();
+    write_file(dir / "preview.vxl", vxl.bytes());
+
+    std::vector<PixelImage> pictures;
+    for (const char* name : {"plain", "preview"}) {
+        const fs::path out = dir / (std::string(name) + ".png");
+        const CommandResult r = thumbnail({"--size", "128", (dir / (std::string(name) + ".vxl")).string(), out.string()});
+        ASSERT_EQ(r.status, 0) << r.err;
+        pictures.push_back(read_thumbnail(out, 128));
+    }
+    EXPECT_EQ(pictures[0], pictures[1]);
+    for (std::uint32_t p : pictures[0].pixels()) {
+        if ((p >> 24) != 0) {
+            ASSERT_NE(p & 0xffffff, 0u) << std::hex << p;
+        }
+    }
+}
+
+TEST_F(ThumbnailCommand, RefusesWhatItCannotDrawAndWritesNothing)
+{
+    const fs::path out = dir / "thumb.png";
+    std::string cut = test_support::sample_vxl().bytes();
+    cut.resize(cut.size() / 2);
+    write_file(dir / "cut.vxl", cut);
+    write_file(dir / "cut.hva", test_support::sample_hva().bytes());
+    write_file(dir / "lonely.hva", test_support::sample_hva().bytes());
+    write_file(dir / "notes.vxl", "Voxel notes\n");
+    test_support::VxlFile empty;
+    empty.sections = {test_support::VxlSection::sized("Empty", 2, 2, 2)};
+    write_file(dir / "empty.vxl", empty.bytes());
+    fs::create_directory(dir / "folder.png");
+
+    struct Case {
+        std::string input;
+        std::string output;
+        std::string reason; // in the one line on standard error
+    };
+    const std::string folder = (dir / "folder.png").string();
+    const Case cases[] = {
+        {(dir / "cut.hva").string(), out.string(), "cut.vxl: is not a valid VXL voxel model file"},
+        {(dir / "cut.vxl").string(), out.string(), "cut.vxl: is not a valid VXL voxel model file"},
+        {(dir / "notes.vxl").string(), out.string(), "notes.vxl: is not a valid VXL voxel model file"},
+        {hva + ".bak", out.string(), "tank.hva.bak: cannot be opened"},
+        {(dir / "lonely.hva").string(), out.string(), "lonely.vxl: cannot be opened: No such file or directory"},
+        {(dir / "empty.vxl").string(), out.string(), "empty.vxl: has nothing to draw in its first frame"},
+        {hva, folder, "folder.png: cannot be written"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        const CommandResult r = thumbnail({c.input, c.output});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(one_line(r.err)) << r.err;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(out));
+        EXPECT_TRUE(fs::is_empty(dir / "folder.png"));
+    }
+}
+
+TEST_F(ThumbnailCommand, RefusesWrongUsageAndWritesNothing)
+{
+    const std::string out = (dir / "thumb.png").string();
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
+        {{"--size", "15", hva, out}, "--size must be a number from 16 to 1024, not '15'"},
+        {{"--size", "1025", hva, out}, "--size must be a number from 16 to 1024, not '1025'"},
+        {{"--size", "big", hva, out}, "--size must be a number from 16 to 1024, not 'big'"},
+        {{hva}, "expected INPUT OUTPUT.png, got 1 word"},
+        {{hva, out, out}, "expected INPUT OUTPUT.png, got 3 words"},
+    };
+    for (const auto& [args, reason] : cases) {
+        SCOPED_TRACE(reason);
+        const CommandResult r = thumbnail(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "zeledit-cli thumbnail: " + reason + " (see 'zeledit-cli thumbnail --help')\n");
+        EXPECT_FALSE(fs::exists(out));
+    }
+}
+
+TEST(ThumbnailRealFiles, DrawsEveryRealModelAndRefusesTheForeignOne)
+{
+    REQUIRE_REAL_DATA();
+    const fs::path real = test_support::real_data_dir();
+    const fs::path dir = fs::temp_directory_path() / ("zeledit-thumb-real-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path out = dir / "thumb.png";
+    for (const char* name : {"cc.hva", "legs.hva", "big.hva", "rgb.vxl", "simple.vxl"}) {
+        SCOPED_TRACE(name);
+        const CommandResult r = thumbnail({(real / name).string(), out.string()});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const PixelImage picture = read_thumbnail(out, 256);
+        expect_fitted(picture, name);
+        for (int corner = 0; corner < 4; ++corner)
+            EXPECT_EQ(picture.pixel(corner % 2 * 255, corner / 2 * 255), 0u) << "corner " << corner;
+        // cc and legs carry no colours; none of the five is drawn black.
+        EXPECT_TRUE(std::any_of(picture.pixels().begin(), picture.pixels().end(),
+                                [](std::uint32_t p) { return (p >> 24) != 0 && (p & 0xffffff) != 0; }));
+    }
+    fs::remove(out);
+    const CommandResult r = thumbnail({(real / "aceofspades.vxl").string(), out.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(one_line(r.err)) << r.err;
+    EXPECT_FALSE(fs::exists(out));
+    fs::remove_all(dir);
+}
+
+} // namespace

@@ -1,0 +1,317 @@
+#include "model/normals_table.h"
+#include "render/section_drawing.h"
+#include "render/view_orientation.h"
+#include "render/view_picture.h"
+#include "tests/render/render_fixtures.h"
+#include "tests/support/real_data.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+
+namespace {
+
+using namespace render_test;
+using test_support::Voxel;
+
+constexpr Rgb orange{200, 120, 40};
+
+double length(const Vector3& v) { return std::sqrt(double{v.x} * v.x + double{v.y} * v.y + double{v.z} * v.z); }
+double dot(const Vector3& a, const Vector3& b) { return double{a.x} * b.x + double{a.y} * b.y + double{a.z} * b.z; }
+
+// The level (in 256ths) lighting gives a normal n: ambient + diffuse x max(0, n . axis), where
+// `axis` is the section direction the view turns towards the light.
+int expected_level(const Vector3& n, const Vector3& axis, double ambient = 0.4, double diffuse = 0.6)
+{
+    return static_cast<int>(std::lround((ambient + diffuse * std::max(0.0, dot(n, axis) / length(n))) * 256.0));
+}
+
+int channel_at(int value, int level) { return std::min(255, static_cast<int>(std::lround(value * level / 256.0))); }
+
+// A ball of radius 6 around the origin, colour index 1; each voxel's normal is the table entry
+// nearest its outward direction, as a modelling tool gives it.
+VoxelSection ball(std::uint8_t mode)
+{
+    const std::span<const Vector3> normals = normals_table(mode);
+    VoxelSection s = make_voxel_section(
+        13, 13, 13,
+        [&](int x, int y, int z) -> std::optional<Voxel> {
+            const Vector3 out(static_cast<float>(x - 6), static_cast<float>(y - 6), static_cast<float>(z - 6));
+            if (dot(out, out) > 36.5)
+                return std::nullopt;
+            std::size_t nearest = 0;
+            for (std::size_t i = 1; i < normals.size(); ++i)
+                if (dot(normals[i], out) > dot(normals[nearest], out))
+                    nearest = i;
+            return Voxel{1, static_cast<std::uint8_t>(nearest)};
+        },
+        {-6.5f, -6.5f, -6.5f});
+    s.normals_mode = mode;
+    return s;
+}
+
+Palette orange_palette()
+{
+    Palette p = index_palette();
+    p[1] = orange;
+    return p;
+}
+
+// The level of an orange pixel, or -1 when no level gives it.
+int level_of(Rgb c)
+{
+    for (int level = 0; level <= 512; ++level)
+        if (channel_at(orange.red, level) == c.red && channel_at(orange.green, level) == c.green &&
+            channel_at(orange.blue, level) == c.blue)
+            return level;
+    return -1;
+}
+
+TEST(NormalsTable, HoldsTheUnitNormalsOfBothGamesAndNoneForOtherModes)
+{
+    EXPECT_EQ(normals_table(2).size(), 36u);
+    EXPECT_EQ(normals_table(4).size(), 244u);
+    for (std::uint8_t mode : {0, 1, 3, 5, 255})
+        EXPECT_TRUE(normals_table(mode).empty()) << int{mode};
+    for (std::uint8_t mode : {2, 4})
+        for (const Vector3& n : normals_table(mode))
+            ASSERT_NEAR(length(n), 1.0, 0.01) << "mode " << int{mode};
+}
+
+// The ball in several views: lighting fills exactly the flat picture's pixels, each in its flat
+// colour times one level between ambient and ambient + diffuse, brightest towards the upper left.
+TEST(Lighting, LitPictureCoversTheFlatPixelsScaledByOneFactorBrightestTowardsTheLight)
+{
+    for (std::uint8_t mode : {2, 4}) {
+        const VoxelModel model = model_of({ball(mode)});
+        const VoxelAnimation animation = animation_of(1, 1, {Matrix34::identity()});
+        Look look;
+        look.palette = orange_palette();
+        look.transparent = true;
+        look.canvas = CanvasSize{96, 96};
+        for (ViewDirection direction : {ViewDirection::current, ViewDirection::top, ViewDirection::front,
+                                        ViewDirection::game}) {
+            for (int zoom : {1, 3, 4}) {
+                const ViewState view{orientation_of(direction), zoom};
+                const PixelImage flat = render_view_picture(view, {model, animation, 0, {}, {}}, look);
+                Look lit_look = look;
+                lit_look.lighting.on = true;
+                const PixelImage lit = render_view_picture(view, {model, animation, 0, {}, {}}, lit_look);
+                const std::string where = "mode " + std::to_string(mode) + ", direction " +
+                                          std::to_string(static_cast<int>(direction)) + ", zoom " + std::to_string(zoom);
+                struct Lit {
+                    int x, y, level;
+                };
+                std::vector<Lit> drawn;
+                for (int y = 0; y < 96; ++y)
+                    for (int x = 0; x < 96; ++x) {
+                        ASSERT_EQ(flat.pixel(x, y) >> 24, lit.pixel(x, y) >> 24) << where << " at " << x << ", " << y;
+                        if (flat.pixel(x, y) == 0)
+                            continue;
+                        ASSERT_EQ(flat.pixel(x, y), to_pixel(orange)) << where;
+                        const int level = level_of(from_pixel(lit.pixel(x, y)));
+                        ASSERT_GE(level, 102) << where << " at " << x << ", " << y; // 0.4 x 256
+                        ASSERT_LE(level, 256) << where << " at " << x << ", " << y;
+                        drawn.push_back({x, y, level});
+                    }
+                ASSERT_FALSE(drawn.empty()) << where;
+                // Around the middle of the drawn pixels: the upper left quarter against the lower right.
+                double cx = 0, cy = 0;
+                for (const Lit& d : drawn) {
+                    cx += d.x;
+                    cy += d.y;
+                }
+                cx /= static_cast<double>(drawn.size());
+                cy /= static_cast<double>(drawn.size());
+                int lowest = 1000, highest = -1;
+                double upper_left = 0, lower_right = 0;
+                int upper_left_count = 0, lower_right_count = 0;
+                for (const Lit& d : drawn) {
+                    lowest = std::min(lowest, d.level);
+                    highest = std::max(highest, d.level);
+                    if (d.x < cx && d.y < cy) {
+                        upper_left += d.level;
+                        ++upper_left_count;
+                    } else if (d.x > cx && d.y > cy) {
+                        lower_right += d.level;
+                        ++lower_right_count;
+                    }
+                }
+                EXPECT_LE(lowest, 103) << where;  // faces turned away get the ambient light alone
+                EXPECT_GE(highest, 230) << where; // the face towards the light nearly all of it
+                ASSERT_GT(upper_left_count, 0) << where;
+                ASSERT_GT(lower_right_count, 0) << where;
+                EXPECT_GT(upper_left / upper_left_count, lower_right / lower_right_count + 40) << where;
+            }
+        }
+    }
+}
+
+// One voxel per normal index, lit from a single screen direction: the level follows the table's
+// normal along the section axis the view turns towards the light.
+TEST(Lighting, LightFromTheScreenMeetsTheSectionAxisTheViewTurnsTowardsIt)
+{
+    const Vector3 right{1, 0, 0}, up{0, 1, 0}, towards{0, 0, 1};
+    const struct {
+        ViewDirection direction;
+        Vector3 light;        // screen: x right, y up, z towards the viewer
+        Vector3 section_axis; // the section direction the view turns that way
+        float ambient, diffuse;
+    } cases[] = {
+        {ViewDirection::xz, right, {1, 0, 0}, 0.4f, 0.6f},
+        {ViewDirection::xz, up, {0, 0, 1}, 0.4f, 0.6f},
+        {ViewDirection::xz, towards, {0, 1, 0}, 0.4f, 0.6f},
+        {ViewDirection::top, towards, {0, 0, 1}, 0.4f, 0.6f},
+        {ViewDirection::top, up, {0, -1, 0}, 0.4f, 0.6f},
+        {ViewDirection::front, towards, {1, 0, 0}, 0.4f, 0.6f},
+        {ViewDirection::front, right, {0, -1, 0}, 0.4f, 0.6f},
+        {ViewDirection::xz, {0, 2.5f, 0}, {0, 0, 1}, 0.2f, 1.5f}, // any length; past full light channels saturate
+    };
+    const Palette white = [] {
+        Palette p;
+        p.entries.fill({255, 255, 255});
+        return p;
+    }();
+    for (const auto& c : cases) {
+        Lighting lighting;
+        lighting.on = true;
+        lighting.direction = c.light;
+        lighting.ambient = c.ambient;
+        lighting.diffuse = c.diffuse;
+        for (std::uint8_t mode : {2, 4}) {
+            const std::span<const Vector3> normals = normals_table(mode);
+            for (std::size_t i = 0; i < normals.size(); ++i) {
+                VoxelSection s = make_voxel_section(1, 1, 1, [i](int, int, int) {
+                    return std::optional<Voxel>(Voxel{7, static_cast<std::uint8_t>(i)});
+                });
+                s.normals_mode = mode;
+                RecordingSurface surface;
+                draw_section(s, surface, white, orientation_of(c.direction), lighting);
+                ASSERT_EQ(surface.fills.size(), 1u);
+                const int expected = channel_at(255, expected_level(normals[i], c.section_axis, c.ambient, c.diffuse));
+                ASSERT_NEAR(surface.fills[0].colour.red, expected, 1)
+                    << "direction " << static_cast<int>(c.direction) << ", mode " << int{mode} << ", normal " << i;
+                ASSERT_EQ(surface.fills[0].colour.red, surface.fills[0].colour.blue);
+            }
+        }
+    }
+}
+
+TEST(Lighting, NormalsOutsideTheTableAndUnknownModesKeepTheFlatColour)
+{
+    const struct {
+        std::uint8_t mode;
+        std::uint8_t normal;
+        bool lit;
+    } cases[] = {{2, 0, true},   {2, 35, true},   {2, 36, false}, {2, 255, false}, {4, 36, true},
+                 {4, 243, true}, {4, 244, false}, {0, 0, false},  {1, 5, false},   {3, 5, false}};
+    Lighting lighting;
+    lighting.on = true;
+    for (const auto& c : cases) {
+        VoxelSection s = make_voxel_section(1, 1, 1, [&](int, int, int) { return std::optional<Voxel>(Voxel{1, c.normal}); });
+        s.normals_mode = c.mode;
+        PixelImage picture(4, 4, 0);
+        PixelSurface surface(picture.buffer(), 1, 1);
+        draw_section(s, surface, orange_palette(), Matrix34::identity(), lighting);
+        const Rgb drawn = from_pixel(picture.pixel(1, 1));
+        if (c.lit)
+            EXPECT_NE(drawn, orange) << "mode " << int{c.mode} << ", normal " << int{c.normal};
+        else
+            EXPECT_EQ(drawn, orange) << "mode " << int{c.mode} << ", normal " << int{c.normal};
+        EXPECT_EQ(picture.pixel(1, 1) >> 24, 0xffu);
+    }
+}
+
+// Draws through fill_rect, one voxel at a time, bypassing the pixel surface's shortcuts.
+class OneByOne : public DrawSurface {
+public:
+    explicit OneByOne(PixelSurface& target) : target_(target) {}
+    void fill_rect(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height, Rgb colour) override
+    {
+        target_.fill_rect(left, top, width, height, colour);
+    }
+
+private:
+    PixelSurface& target_;
+};
+
+TEST(Lighting, PixelSurfaceShortcutsGiveThePixelsOfPlainFills)
+{
+    const VoxelSection s = ball(4);
+    Lighting lighting;
+    lighting.on = true;
+    lighting.ambient = 0.1f;
+    lighting.diffuse = 1.3f; // some channels saturate
+    const Matrix34 views[] = {orientation_of(ViewDirection::current), game_facing(3, 16),
+                              orientation_of(ViewDirection::bottom)};
+    for (int zoom = 1; zoom <= 8; ++zoom)
+        for (const Matrix34& view : views)
+            for (int origin : {8, 60}) { // the ball cut by the picture's edge, and wholly inside
+                PixelImage fast(120, 120, 0);
+                PixelImage plain(120, 120, 0);
+                PixelSurface fast_surface = PixelSurface::for_zoom(fast.buffer(), origin, origin, zoom);
+                PixelSurface plain_surface = PixelSurface::for_zoom(plain.buffer(), origin, origin, zoom);
+                OneByOne one_by_one(plain_surface);
+                draw_section(s, fast_surface, orange_palette(), view, lighting);
+                draw_section(s, one_by_one, orange_palette(), view, lighting);
+                ASSERT_EQ(fast, plain) << "zoom " << zoom << ", origin " << origin;
+            }
+}
+
+// The tables are given in the section's own axes: on the sample files, the voxels of a face that
+// looks along one axis carry normals pointing along it.
+TEST(RealFiles, NormalsPointAlongTheSectionAxesOfTheFacesTheyLieOn)
+{
+    REQUIRE_REAL_DATA();
+    for (const char* stem : {"cc", "legs"}) {
+        VoxelModel model;
+        std::ifstream vxl(test_support::real_data_dir() / (std::string(stem) + ".vxl"), std::ios::binary);
+        vxl >> model;
+        ASSERT_FALSE(vxl.fail()) << stem;
+        const VoxelSection& s = *std::max_element(model.sections.begin(), model.sections.end(),
+                                                  [](const VoxelSection& a, const VoxelSection& b) {
+                                                      return a.voxel_count() < b.voxel_count();
+                                                  });
+        const std::span<const Vector3> normals = normals_table(s.normals_mode);
+        ASSERT_FALSE(normals.empty()) << stem;
+        // Every voxel by its cell: column (x, y) walked up from z = 0.
+        std::map<std::array<int, 3>, std::uint8_t> normal_at;
+        for (int y = 0; y < s.y_size; ++y)
+            for (int x = 0; x < s.x_size; ++x) {
+                const VoxelColumn column = s.columns[static_cast<std::size_t>(x + y * s.x_size)];
+                int z = 0;
+                for (std::size_t at = 0; at + 2 < column.size(); at += 3 + 2 * std::size_t{column[at + 1]}) {
+                    z += column[at];
+                    for (int k = 0; k < column[at + 1]; ++k, ++z)
+                        normal_at[{x, y, z}] = column[at + 3 + 2 * static_cast<std::size_t>(k)];
+                }
+            }
+        const std::array<int, 3> faces[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+        for (const auto& face : faces) {
+            // Voxels open on this face alone: the face's direction is their outward direction.
+            double along = 0;
+            int count = 0;
+            for (const auto& [cell, normal] : normal_at) {
+                int open = 0;
+                bool open_here = false;
+                for (const auto& f : faces) {
+                    const bool is_open = !normal_at.contains({cell[0] + f[0], cell[1] + f[1], cell[2] + f[2]});
+                    open += is_open ? 1 : 0;
+                    open_here = open_here || (is_open && f == face);
+                }
+                if (open != 1 || !open_here || normal >= normals.size())
+                    continue;
+                const Vector3& n = normals[normal];
+                along += n.x * face[0] + n.y * face[1] + n.z * face[2];
+                ++count;
+            }
+            ASSERT_GT(count, 20) << stem;
+            EXPECT_GT(along / count, 0.6) << stem << ", face " << face[0] << " " << face[1] << " " << face[2];
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,86 @@
+#include "render/view_picture.h"
+#include "tests/render/render_fixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace render_test;
+
+// Voxels of colour 9 (outside the house-colour range 16..31) at the origin, 16 at (4, 0) and 31 at (8, 0).
+struct ThreeColours {
+    VoxelModel model = model_of({single_voxel(9), make_section(1, 1, 1, [](int, int, int) {
+                                     return std::optional<std::uint8_t>(16);
+                                 }, {4, 0, 0}), make_section(1, 1, 1, [](int, int, int) {
+                                     return std::optional<std::uint8_t>(31);
+                                 }, {8, 0, 0})});
+    VoxelAnimation animation = animation_of(1, 3, {Matrix34::identity(), Matrix34::identity(), Matrix34::identity()});
+
+    // The colours of the three voxels in the view picture at zoom 1.
+    std::array<std::uint32_t, 3> colours(const Look& look, std::span<const std::uint8_t> selected = {}) const
+    {
+        const PixelImage picture = render_view_picture(ViewState{Matrix34::identity(), 1}, {model, animation, 0, selected, {}}, look);
+        return {picture.pixel(256, 256), picture.pixel(260, 256), picture.pixel(264, 256)};
+    }
+};
+
+TEST(Look, ReplacementPaletteBringsItsHighlightAndTakesTheHouseColour)
+{
+    const ThreeColours scene;
+    Palette replacement;
+    for (int k = 0; k < 256; ++k)
+        replacement[static_cast<std::size_t>(k)] = {static_cast<std::uint8_t>(255 - k), 30, static_cast<std::uint8_t>(k)};
+    const Palette& own = scene.model.palette;
+    const std::vector<std::uint8_t> all{1, 1, 1};
+    const Rgb red_start{255, 0, 0}, red_end{38, 0, 0}; // house colour 1, "Red"
+
+    Look look;
+    EXPECT_EQ(scene.colours(look), (std::array{to_pixel(own[9]), to_pixel(own[16]), to_pixel(own[31])}));
+    look.house_colour = 1;
+    EXPECT_EQ(scene.colours(look), (std::array{to_pixel(own[9]), to_pixel(red_start), to_pixel(red_end)}));
+    look.palette = replacement;
+    EXPECT_EQ(scene.colours(look), (std::array{to_pixel(replacement[9]), to_pixel(red_start), to_pixel(red_end)}));
+    EXPECT_EQ(scene.colours(look, all), (std::array{to_pixel(highlight_of(replacement[9])),
+                                                    to_pixel(highlight_of(red_start)), to_pixel(highlight_of(red_end))}));
+    look.house_colour.reset();
+    EXPECT_EQ(scene.colours(look), (std::array{to_pixel(replacement[9]), to_pixel(replacement[16]),
+                                               to_pixel(replacement[31])}));
+    EXPECT_EQ(scene.colours(look, all)[1], to_pixel(highlight_of(replacement[16])));
+    look.house_colour = 8;
+    EXPECT_THROW(scene.colours(look), std::out_of_range);
+}
+
+// Transparent pictures are the opaque ones with the background made 0x00000000: the grid, the
+// model and its highlight keep their colours and alpha 0xff.
+TEST(Look, TransparentBackgroundLeavesEveryDrawnPixelAsItIs)
+{
+    const ThreeColours scene;
+    const std::vector<std::uint8_t> selected{0, 1, 0};
+    Look transparent;
+    transparent.transparent = true;
+    const struct {
+        PixelImage opaque, clear;
+        Rgb background;
+    } pictures[] = {
+        {render_view_picture({Matrix34::identity(), 4, true, true}, {scene.model, scene.animation, 0, selected, {}}),
+         render_view_picture({Matrix34::identity(), 4, true, true}, {scene.model, scene.animation, 0, selected, {}},
+                             transparent),
+         focused_view_background},
+        {render_browser_picture(scene.model, scene.animation, 0, Matrix34::identity()),
+         render_browser_picture(scene.model, scene.animation, 0, Matrix34::identity(), transparent), view_background},
+    };
+    for (const auto& p : pictures) {
+        int background = 0;
+        for (int y = 0; y < p.opaque.height(); ++y)
+            for (int x = 0; x < p.opaque.width(); ++x) {
+                const bool is_background = p.opaque.pixel(x, y) == to_pixel(p.background);
+                background += is_background ? 1 : 0;
+                ASSERT_EQ(p.clear.pixel(x, y), is_background ? 0u : p.opaque.pixel(x, y)) << x << ", " << y;
+                ASSERT_EQ(p.clear.pixel(x, y) >> 24, is_background ? 0u : 0xffu);
+            }
+        EXPECT_GT(background, 0);
+        EXPECT_LE(background, p.opaque.width() * p.opaque.height() - 12); // three voxels of 4 pixels at least
+    }
+}
+
+} // namespace
