@@ -31,4 +31,17 @@ inline constexpr std::string_view voxel_filter_name = "Voxel Files (*.vxl)";
 inline constexpr std::string_view voxel_extension = "vxl";
 inline constexpr std::string_view all_files_filter_name = "All Files (*.*)";
 
+// The Load Palette dialog's filters.
+inline constexpr std::string_view palette_filter_name = "Palette Files (*.pal *.gpl)";
+// Before the file's name and the reader's reason when a palette file is refused.
+inline constexpr std::string_view palette_refused_message = "This palette file cannot be used; the palette stays as it was.";
+
+// The status bar's note on a model whose palette is all black, by how it is shown.
+inline constexpr std::string_view colourless_preview_note =
+    "This model has no colours of its own (all-zero palette): shown with the preview colours";
+inline constexpr std::string_view colourless_black_note =
+    "This model has no colours of its own (all-zero palette): shown black; View > Palette chooses colours";
+inline constexpr std::string_view colourless_file_note =
+    "This model has no colours of its own (all-zero palette): shown with the chosen palette file";
+
 } // namespace resources

@@ -1,20 +1,10 @@
 #include "app/framework/application.h"
 
+#include "app/framework/settings_store.h"
 #include "app/framework/view.h"
 #include "resources/command_ids.h"
-#include "resources/strings.h"
 
 #include <QCoreApplication>
-#include <QSettings>
-
-namespace {
-
-QSettings settings_store()
-{
-    return QSettings(QString::fromLatin1(resources::company_name), QString::fromLatin1(resources::app_name));
-}
-
-} // namespace
 
 Application::Application(Prompts& prompts, DocumentFileType file_type, const DocumentFactory& make_document)
     : prompts_(prompts), file_type_(std::move(file_type)), document_(make_document(*this))
