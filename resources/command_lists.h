@@ -74,15 +74,15 @@ inline constexpr MenuItem file_buttons[]{
 };
 inline constexpr MenuItem view_buttons[]{
     ID_ROTATE_CLOCKWISE, ID_ROTATE_ANTICLOCKWISE, ID_ROTATE_UP, ID_ROTATE_DOWN, ID_ROTATE_LEFT, ID_ROTATE_RIGHT,
-    separator, ID_ZOOM_IN, ID_ZOOM_OUT, separator, ID_VIEW_GRID, ID_VIEW_LIGHTING,
+    separator, ID_ZOOM_IN, ID_ZOOM_OUT, separator, ID_VIEW_GRID,
 };
 inline constexpr MenuItem direction_buttons[]{ID_VIEW_LEFT,   ID_VIEW_RIGHT, ID_VIEW_TOP,
                                               ID_VIEW_BOTTOM, ID_VIEW_FRONT, ID_VIEW_BACK,
                                               separator,      ID_VIEW_GAME};
 inline constexpr MenuItem edit_buttons[]{ID_EDIT_POSITION_CURSOR, ID_EDIT_SELECTION, ID_EDIT_TRANSLATE,
                                          ID_EDIT_ROTATE};
-inline constexpr MenuItem frame_buttons[]{ID_FRAME_FIRST, ID_FRAME_PREVIOUS, ID_FRAME_NEXT,
-                                          ID_FRAME_LAST,  separator,         ID_VIEW_ANIMATION};
+inline constexpr MenuItem frame_buttons[]{ID_FRAME_FIRST, ID_FRAME_PREVIOUS, ID_FRAME_NEXT,    ID_FRAME_LAST,
+                                          separator,      ID_VIEW_ANIMATION, ID_VIEW_LIGHTING};
 
 struct Toolbar {
     std::string_view object_name; // what the window's saved layout knows it by
@@ -112,7 +112,7 @@ inline constexpr int accelerators[]{ID_FILE_NEW,  ID_FILE_OPEN,  ID_FILE_SAVE, I
 // The context menu of a view.
 
 inline constexpr MenuItem view_from_items[]{ID_VIEW_TOP,  ID_VIEW_BOTTOM, ID_VIEW_FRONT, ID_VIEW_BACK,
-                                            ID_VIEW_LEFT, ID_VIEW_RIGHT,  separator,     ID_VIEW_GAME};
+                                            ID_VIEW_LEFT, ID_VIEW_RIGHT,  ID_VIEW_GAME};
 inline constexpr MenuItem zoom_items[]{ID_ZOOM_1, ID_ZOOM_2, ID_ZOOM_4, ID_ZOOM_8};
 inline constexpr MenuItem frame_items[]{ID_FRAME_FIRST, ID_FRAME_PREVIOUS, ID_FRAME_NEXT, ID_FRAME_LAST};
 inline constexpr MenuItem rotate_items[]{ID_ROTATE_ANTICLOCKWISE, ID_ROTATE_CLOCKWISE, ID_ROTATE_LEFT,

@@ -75,6 +75,7 @@ void CHVAViewBase::add_commands()
     add_command(ID_VIEW_BACK, [this] { OnViewBack(); });
     add_command(ID_VIEW_LEFT, [this] { OnViewLeft(); });
     add_command(ID_VIEW_RIGHT, [this] { OnViewRight(); });
+    add_command(ID_VIEW_GAME, [this] { OnViewGame(); });
     add_command(ID_ROTATE_CLOCKWISE, [this] { OnRotateClockwise(); });
     add_command(ID_ROTATE_ANTICLOCKWISE, [this] { OnRotateAnticlockwise(); });
     add_command(ID_ROTATE_UP, [this] { OnRotateUp(); });
@@ -109,7 +110,8 @@ void CHVAViewBase::redraw_canvas()
     }
     render_view_picture(target, state,
                         FrameContent{doc->model, doc->animation, static_cast<std::uint32_t>(doc->current_frame),
-                                     doc->selected, doc->hidden});
+                                     doc->selected, doc->hidden},
+                        doc->look());
 }
 
 void CHVAViewBase::redraw_and_repaint()
@@ -176,6 +178,7 @@ void CHVAViewBase::OnViewFront() { set_orientation(orientation_of(ViewDirection:
 void CHVAViewBase::OnViewBack() { set_orientation(orientation_of(ViewDirection::back)); }
 void CHVAViewBase::OnViewLeft() { set_orientation(orientation_of(ViewDirection::left)); }
 void CHVAViewBase::OnViewRight() { set_orientation(orientation_of(ViewDirection::right)); }
+void CHVAViewBase::OnViewGame() { set_orientation(orientation_of(ViewDirection::game)); }
 void CHVAViewBase::OnRotateClockwise() { turn(turn_rotation(ViewTurn::clockwise)); }
 void CHVAViewBase::OnRotateAnticlockwise() { turn(turn_rotation(ViewTurn::anticlockwise)); }
 void CHVAViewBase::OnRotateUp() { turn(turn_rotation(ViewTurn::up)); }

@@ -49,6 +49,8 @@ public:
 
     // The message pane: "Ready", or the prompt of the item or button under the mouse.
     QString message_text() const;
+    // The status bar's note on a model without colours of its own; empty while it is hidden.
+    QString palette_note_text() const;
     // The CAP, NUM and SCRL panes' texts, blank for a key that is off or that nobody can tell.
     std::array<QString, 3> indicator_texts() const;
     void set_lock_key_source(LockKeySource source);
@@ -103,6 +105,8 @@ private:
     void size_view_grid();
     void schedule_update();
     void update_recent_file_items();
+    // The recent palettes' items and the palette note, from the document.
+    void update_palette_items();
     void update_indicators();
     void on_focus_changed(QWidget* now);
     QList<QWidget*> panes() const;
@@ -118,6 +122,7 @@ private:
     QWidget* active_pane_ = nullptr;
 
     QLabel* ready_label_ = nullptr;
+    QLabel* palette_note_ = nullptr;
     std::array<QLabel*, 3> indicators_{};
     LockKeySource lock_keys_;
     QTimer idle_update_;
