@@ -34,7 +34,8 @@ inline constexpr std::string_view all_files_filter_name = "All Files (*.*)";
 // The Load Palette dialog's filters.
 inline constexpr std::string_view palette_filter_name = "Palette Files (*.pal *.gpl)";
 // Before the file's name and the reader's reason when a palette file is refused.
-inline constexpr std::string_view palette_refused_message = "This palette file cannot be used; the palette stays as it was.";
+inline constexpr std::string_view palette_refused_message =
+    "This palette file cannot be used; the palette stays as it was.";
 
 // The status bar's note on a model whose palette is all black, by how it is shown.
 inline constexpr std::string_view colourless_preview_note =

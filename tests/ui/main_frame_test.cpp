@@ -94,7 +94,8 @@ TEST_F(MainFrameTest, MenusCarryTheirItemsInOrder)
               QStringList({"Go&ld", "&Red", "&Orange", "&Pink", "P&urple", "&Blue", "&Sky Blue", "&Green"}));
     // No recent palettes yet: their items are hidden.
     EXPECT_EQ(item_texts(view->actions().at(3)->menu()),
-              QStringList({"&Model's own", "-", "&Load Palette...", "-", "&Preview colours for models without a palette"}));
+              QStringList({"&Model's own", "-", "&Load Palette...", "-",
+                           "&Preview colours for models without a palette"}));
     EXPECT_EQ(item_texts(menu_titled(bar, "&Help")), QStringList({"&About ZelEdit..."}));
 
     // The greyed placeholder gives way to the recent files, numbered, with long paths shortened.
