@@ -1,6 +1,7 @@
 #include "app/chva_doc.h"
 
 #include "app/framework/busy_cursor.h"
+#include "app/framework/settings_store.h"
 #include "app/section_names.h"
 #include "app/section_rename_command.h"
 #include "app/update_hints.h"
@@ -91,6 +92,7 @@ CHVADoc::CHVADoc(DocumentHost& host) : Document(host)
     add_command(
         ID_VIEW_ANIMATION, [this] { OnViewAnimation(); },
         [this](CommandUpdate& update) { OnUpdateNeedsSections(update); });
+    add_look_commands();
 }
 
 bool CHVADoc::OnNewDocument()
@@ -164,8 +166,10 @@ bool CHVADoc::read_voxel_file(const QString& animation_path)
                 refused = read_voxel_model(in, model); // a failed read leaves the model as it was
             }
         }
-        if (opened && !refused)
+        if (opened && !refused) {
+            applied_house_colour.reset(); // the new model brings its own palette
             return true;
+        }
         // Either way the user picks another file, so a file is never tried again without being
         // chosen; a damaged one is named with its reason each time, a missing one asked for once.
         if (opened) {
@@ -263,6 +267,7 @@ void CHVADoc::OnLastFrame()
 void CHVADoc::OnHouseColour(int colour_index)
 {
     model.set_house_colour(colour_index);
+    applied_house_colour = colour_index;
     UpdateAllViews(nullptr, HINT_HOUSE_COLOUR);
 }
 
@@ -296,4 +301,110 @@ void CHVADoc::OnUpdateHouseColour(CommandUpdate& update, int colour_index) const
 {
     OnUpdateNeedsSections(update);
     update.set_check(house_colour() == colour_index);
+}
+
+void CHVADoc::add_look_commands()
+{
+    add_command(
+        ID_PALETTE_MODEL, [this] { OnPaletteModel(); },
+        [this](CommandUpdate& update) { update.set_check(look_choice.source() == LookChoice::PaletteSource::model); });
+    add_command(
+        ID_PALETTE_PREVIEW, [this] { OnPalettePreview(); },
+        [this](CommandUpdate& update) { update.set_check(look_choice.preview_for_colourless()); });
+    add_command(ID_PALETTE_LOAD, [this] { OnLoadPalette(); });
+    for (int index = 0; index < LookChoice::recent_capacity; ++index) {
+        const int id = ID_PALETTE_MRU_FILE1 + index;
+        add_command(id, [this, id] { OnRecentPalette(id); }, [this, index](CommandUpdate& update) {
+            const QStringList& recent = look_choice.recent_palettes().entries();
+            update.enable(index < recent.size());
+            update.set_check(index < recent.size() && recent.at(index) == look_choice.palette_file());
+        });
+    }
+    add_command(
+        ID_VIEW_LIGHTING, [this] { OnViewLighting(); },
+        [this](CommandUpdate& update) { update.set_check(look_choice.lighting()); });
+}
+
+QString CHVADoc::palette_note() const
+{
+    if (model.sections.empty() || !LookChoice::colourless(model, applied_house_colour))
+        return {};
+    std::string_view note = resources::colourless_black_note;
+    if (look_choice.source() == LookChoice::PaletteSource::file)
+        note = resources::colourless_file_note;
+    else if (look_choice.preview_for_colourless())
+        note = resources::colourless_preview_note;
+    return QString::fromUtf8(note);
+}
+
+void CHVADoc::look_changed()
+{
+    QSettings settings = settings_store();
+    look_choice.write(settings);
+    settings.sync();
+    UpdateAllViews(nullptr, HINT_LOOK);
+}
+
+void CHVADoc::report_refused_palette(const QString& reason)
+{
+    prompts().message_box(QString::fromUtf8(resources::palette_refused_message) + QStringLiteral("\n\n") + reason,
+                          MessageIcon::exclamation, MessageButtons::ok);
+}
+
+void CHVADoc::OnPaletteModel()
+{
+    look_choice.choose_model_palette();
+    look_changed();
+}
+
+void CHVADoc::OnPalettePreview()
+{
+    look_choice.set_preview_for_colourless(!look_choice.preview_for_colourless());
+    look_changed();
+}
+
+void CHVADoc::OnLoadPalette()
+{
+    FileDialogRequest request;
+    request.mode = FileDialogRequest::Mode::open;
+    request.title = QStringLiteral("Load Palette");
+    request.filters = {
+        {QString::fromUtf8(resources::palette_filter_name), {QStringLiteral("*.pal"), QStringLiteral("*.gpl")}},
+        {QString::fromLatin1(resources::all_files_filter_name), {QStringLiteral("*")}}};
+    // Palette files tend to live together: the dialog starts where the last one was.
+    const QStringList& recent = look_choice.recent_palettes().entries();
+    if (!recent.isEmpty())
+        request.directory = QFileInfo(recent.first()).absolutePath();
+    const std::optional<QString> chosen = prompts().file_dialog(request);
+    if (!chosen)
+        return;
+    if (const std::optional<QString> refused = look_choice.choose_palette_file(*chosen)) {
+        report_refused_palette(*refused);
+        return;
+    }
+    look_changed();
+}
+
+void CHVADoc::OnRecentPalette(int id)
+{
+    const QStringList recent = look_choice.recent_palettes().entries();
+    const int index = id - ID_PALETTE_MRU_FILE1;
+    if (index < 0 || index >= recent.size())
+        return;
+    // Kept by value: choosing reorders the list.
+    const QString path = recent.at(index);
+    if (const std::optional<QString> refused = look_choice.choose_palette_file(path)) {
+        // As with recent documents, a file that can no longer be used leaves the list.
+        look_choice.forget_recent_palette(path);
+        look_changed();
+        report_refused_palette(*refused);
+        return;
+    }
+    look_changed();
+}
+
+void CHVADoc::OnViewLighting()
+{
+    look_choice.set_lighting(!look_choice.lighting());
+    look_changed();
 }

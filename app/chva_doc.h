@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/framework/document.h"
+#include "app/look_choice.h"
 #include "model/voxel_animation.h"
 #include "model/voxel_model.h"
 
@@ -21,6 +22,15 @@ public:
     std::vector<std::uint8_t> selected; // one per section; non-zero: drawn highlighted
     std::vector<std::uint8_t> hidden;   // one per section; non-zero: not drawn
     std::int32_t current_frame = 0;
+    // The house colour applied to the model since it was read, if any.
+    std::optional<int> applied_house_colour;
+    // The palette and lighting every picture is drawn with; kept in the settings store.
+    LookChoice look_choice;
+
+    // How the model's pictures look under look_choice.
+    Look look() const { return look_choice.look_for(model, applied_house_colour); }
+    // The status bar's note on a model without colours of its own; empty for any other.
+    QString palette_note() const;
 
     bool OnNewDocument() override;
     // Reads the HVA at `path` and its VXL file, found beside it or asked for.
@@ -46,6 +56,11 @@ public:
     void OnLastFrame();
     void OnHouseColour(int colour_index);
     void OnViewAnimation();
+    void OnPaletteModel();
+    void OnPalettePreview();
+    void OnLoadPalette();
+    void OnRecentPalette(int id);
+    void OnViewLighting();
 
     void OnUpdateFirstFrame(CommandUpdate& update) const;
     void OnUpdateStepFrame(CommandUpdate& update) const;
@@ -54,6 +69,11 @@ public:
     void OnUpdateHouseColour(CommandUpdate& update, int colour_index) const;
 
 private:
+    void add_look_commands();
+    // Redraws every picture and keeps the choice in the settings store.
+    void look_changed();
+    void report_refused_palette(const QString& reason);
+
     // Reads the model from the voxel file beside `animation_path` or, failing that, from files
     // the user chooses; a damaged file is reported with its reason before the next choice.
     // False when the user gave up.

@@ -49,12 +49,13 @@ inline unsigned picture_threads(const VoxelModel& model, std::size_t jobs)
 
 // Draws every job's picture of `content`; returns when all are done. The calling thread draws
 // too, and takes the next undrawn picture whenever it finishes one, as every helper does.
-inline void render_view_pictures(std::span<const ViewPictureJob> jobs, const FrameContent& content)
+inline void render_view_pictures(std::span<const ViewPictureJob> jobs, const FrameContent& content,
+                                 const Look& look = {})
 {
     std::atomic<std::size_t> next{0};
     const auto draw_until_none_left = [&] {
         for (std::size_t i = next++; i < jobs.size(); i = next++)
-            render_view_picture(jobs[i].target, jobs[i].view, content);
+            render_view_picture(jobs[i].target, jobs[i].view, content, look);
     };
     std::vector<std::jthread> helpers;
     try {

@@ -83,3 +83,15 @@ inline constexpr int ID_BROWSER_ROTATE_UP = 32888;
 inline constexpr int ID_BROWSER_ROTATE_DOWN = 32889;
 inline constexpr int ID_BROWSER_ROTATE_LEFT = 32890;
 inline constexpr int ID_BROWSER_ROTATE_RIGHT = 32891;
+
+// Palettes, lighting and the games' camera.
+inline constexpr int ID_PALETTE_MODEL = 33100;
+inline constexpr int ID_PALETTE_PREVIEW = 33101;
+inline constexpr int ID_PALETTE_LOAD = 33102;
+inline constexpr int ID_PALETTE_MRU_FILE1 = 33103;
+inline constexpr int ID_PALETTE_MRU_FILE2 = 33104;
+inline constexpr int ID_PALETTE_MRU_FILE3 = 33105;
+inline constexpr int ID_PALETTE_MRU_FILE4 = 33106;
+inline constexpr int ID_PALETTE_MRU_FILE5 = 33107;
+inline constexpr int ID_VIEW_LIGHTING = 33108;
+inline constexpr int ID_VIEW_GAME = 33109;

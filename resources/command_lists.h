@@ -44,14 +44,24 @@ inline constexpr MenuItem toolbars_menu[]{ID_VIEW_TOOLBAR, ID_VIEW_VIEWBAR, ID_V
                                           ID_VIEW_FRAMEBAR};
 inline constexpr MenuItem colours_menu[]{ID_COLOUR_GOLD,   ID_COLOUR_RED,  ID_COLOUR_ORANGE,   ID_COLOUR_PINK,
                                          ID_COLOUR_PURPLE, ID_COLOUR_BLUE, ID_COLOUR_SKY_BLUE, ID_COLOUR_GREEN};
+inline constexpr MenuItem palette_menu[]{
+    ID_PALETTE_MODEL, ID_PALETTE_MRU_FILE1, ID_PALETTE_MRU_FILE2, ID_PALETTE_MRU_FILE3, ID_PALETTE_MRU_FILE4,
+    ID_PALETTE_MRU_FILE5, separator, ID_PALETTE_LOAD, separator, ID_PALETTE_PREVIEW,
+};
 inline constexpr MenuItem view_menu[]{
     ID_VIEW_STATUS_BAR,
     {"&Toolbars", toolbars_menu},
     {"&Colours", colours_menu},
+    {"&Palette", palette_menu},
+    ID_VIEW_LIGHTING,
 };
 // The Frame toolbar's commands, with their keys.
 inline constexpr MenuItem frame_menu[]{ID_FRAME_FIRST, ID_FRAME_PREVIOUS, ID_FRAME_NEXT,
                                        ID_FRAME_LAST,  separator,         ID_VIEW_ANIMATION};
+
+// Of these palette items exactly one shows chosen.
+inline constexpr int palette_choice_group[]{ID_PALETTE_MODEL,     ID_PALETTE_MRU_FILE1, ID_PALETTE_MRU_FILE2,
+                                            ID_PALETTE_MRU_FILE3, ID_PALETTE_MRU_FILE4, ID_PALETTE_MRU_FILE5};
 inline constexpr MenuItem help_menu[]{ID_APP_ABOUT};
 inline constexpr MenuItem main_menu[]{
     {"&File", file_menu},
@@ -72,11 +82,12 @@ inline constexpr MenuItem view_buttons[]{
     separator, ID_ZOOM_IN, ID_ZOOM_OUT, separator, ID_VIEW_GRID,
 };
 inline constexpr MenuItem direction_buttons[]{ID_VIEW_LEFT,   ID_VIEW_RIGHT, ID_VIEW_TOP,
-                                              ID_VIEW_BOTTOM, ID_VIEW_FRONT, ID_VIEW_BACK};
+                                              ID_VIEW_BOTTOM, ID_VIEW_FRONT, ID_VIEW_BACK,
+                                              separator,      ID_VIEW_GAME};
 inline constexpr MenuItem edit_buttons[]{ID_EDIT_POSITION_CURSOR, ID_EDIT_SELECTION, ID_EDIT_TRANSLATE,
                                          ID_EDIT_ROTATE};
-inline constexpr MenuItem frame_buttons[]{ID_FRAME_FIRST, ID_FRAME_PREVIOUS, ID_FRAME_NEXT,
-                                          ID_FRAME_LAST,  separator,         ID_VIEW_ANIMATION};
+inline constexpr MenuItem frame_buttons[]{ID_FRAME_FIRST, ID_FRAME_PREVIOUS, ID_FRAME_NEXT,    ID_FRAME_LAST,
+                                          separator,      ID_VIEW_ANIMATION, ID_VIEW_LIGHTING};
 
 struct Toolbar {
     std::string_view object_name; // what the window's saved layout knows it by
@@ -111,8 +122,8 @@ inline constexpr int accelerators[]{
 
 // The context menu of a view.
 
-inline constexpr MenuItem view_from_items[]{ID_VIEW_TOP,  ID_VIEW_BOTTOM, ID_VIEW_FRONT,
-                                            ID_VIEW_BACK, ID_VIEW_LEFT,   ID_VIEW_RIGHT};
+inline constexpr MenuItem view_from_items[]{ID_VIEW_TOP,  ID_VIEW_BOTTOM, ID_VIEW_FRONT, ID_VIEW_BACK,
+                                            ID_VIEW_LEFT, ID_VIEW_RIGHT,  ID_VIEW_GAME};
 inline constexpr MenuItem zoom_items[]{ID_ZOOM_1, ID_ZOOM_2, ID_ZOOM_4, ID_ZOOM_8};
 inline constexpr MenuItem frame_items[]{ID_FRAME_FIRST, ID_FRAME_PREVIOUS, ID_FRAME_NEXT, ID_FRAME_LAST};
 inline constexpr MenuItem rotate_items[]{ID_ROTATE_ANTICLOCKWISE, ID_ROTATE_CLOCKWISE, ID_ROTATE_LEFT,

@@ -48,4 +48,18 @@ inline constexpr std::string_view name_not_latin1_message =
     "A section name holds only Latin-1 characters (letters, digits and Western European signs).";
 inline constexpr std::string_view name_with_nul_message = "A section name cannot hold a NUL character.";
 
+// The Load Palette dialog's filters.
+inline constexpr std::string_view palette_filter_name = "Palette Files (*.pal *.gpl)";
+// Before the file's name and the reader's reason when a palette file is refused.
+inline constexpr std::string_view palette_refused_message =
+    "This palette file cannot be used; the palette stays as it was.";
+
+// The status bar's note on a model whose palette is all black, by how it is shown.
+inline constexpr std::string_view colourless_preview_note =
+    "This model has no colours of its own (all-zero palette): shown with the preview colours";
+inline constexpr std::string_view colourless_black_note =
+    "This model has no colours of its own (all-zero palette): shown black; View > Palette chooses colours";
+inline constexpr std::string_view colourless_file_note =
+    "This model has no colours of its own (all-zero palette): shown with the chosen palette file";
+
 } // namespace resources

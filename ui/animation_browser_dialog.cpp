@@ -225,7 +225,7 @@ void AnimationBrowserDialog::render()
     const PixelBuffer target{reinterpret_cast<std::uint32_t*>(canvas_.bits()), canvas_.width(), canvas_.height(),
                              canvas_.bytesPerLine() / static_cast<qsizetype>(sizeof(std::uint32_t))};
     render_browser_picture(target, document_.model, document_.animation, static_cast<std::uint32_t>(frame_),
-                           orientation_);
+                           orientation_, document_.look());
 }
 
 void AnimationBrowserDialog::turn(const Vector3& angles)

@@ -1,6 +1,7 @@
 #include "ui/chva_app.h"
 
 #include "app/chva_doc.h"
+#include "app/framework/settings_store.h"
 #include "resources/command_ids.h"
 #include "resources/strings.h"
 #include "resources/version.h"
@@ -147,9 +148,13 @@ bool CHVAApp::InitInstance(const QStringList& arguments)
         return false;
     }
 
-    // The settings store is QSettings("Brannoc", "ZelEdit"): the recent files, and the
-    // window's layout in a section of its own.
+    // The settings store is QSettings("Brannoc", "ZelEdit"): the recent files, the look, and
+    // the window's layout in a section of its own.
     load_recent_files();
+    {
+        QSettings settings = settings_store();
+        hva_document().look_choice.read(settings);
+    }
 
     // Without a socket (no private folder for it) every start runs on its own.
     if (!instance_socket_.isEmpty()) {

@@ -79,6 +79,7 @@ void CHVAViewBase::add_commands()
     add_command(ID_VIEW_BACK, [this] { OnViewBack(); });
     add_command(ID_VIEW_LEFT, [this] { OnViewLeft(); });
     add_command(ID_VIEW_RIGHT, [this] { OnViewRight(); });
+    add_command(ID_VIEW_GAME, [this] { OnViewGame(); });
     add_command(ID_ROTATE_CLOCKWISE, [this] { OnRotateClockwise(); });
     add_command(ID_ROTATE_ANTICLOCKWISE, [this] { OnRotateAnticlockwise(); });
     add_command(ID_ROTATE_UP, [this] { OnRotateUp(); });
@@ -140,7 +141,8 @@ void CHVAViewBase::redraw_canvases(std::span<CHVAViewBase* const> views)
     if (doc != nullptr) {
         render_view_pictures(jobs, FrameContent{doc->model, doc->animation,
                                                 static_cast<std::uint32_t>(doc->current_frame), doc->selected,
-                                                doc->hidden});
+                                                doc->hidden},
+                             doc->look());
     }
     for (CHVAViewBase* view : views)
         view->update();
@@ -223,6 +225,7 @@ void CHVAViewBase::OnViewFront() { set_orientation(orientation_of(ViewDirection:
 void CHVAViewBase::OnViewBack() { set_orientation(orientation_of(ViewDirection::back)); }
 void CHVAViewBase::OnViewLeft() { set_orientation(orientation_of(ViewDirection::left)); }
 void CHVAViewBase::OnViewRight() { set_orientation(orientation_of(ViewDirection::right)); }
+void CHVAViewBase::OnViewGame() { set_orientation(orientation_of(ViewDirection::game)); }
 void CHVAViewBase::OnRotateClockwise() { turn(turn_rotation(ViewTurn::clockwise)); }
 void CHVAViewBase::OnRotateAnticlockwise() { turn(turn_rotation(ViewTurn::anticlockwise)); }
 void CHVAViewBase::OnRotateUp() { turn(turn_rotation(ViewTurn::up)); }

@@ -79,6 +79,7 @@ public:
     void OnViewBack();
     void OnViewLeft();
     void OnViewRight();
+    void OnViewGame();
     void OnRotateClockwise();
     void OnRotateAnticlockwise();
     void OnRotateUp();

@@ -170,6 +170,12 @@ void CMainFrame::create_actions()
     colours->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
     for (const int id : resources::house_colour_group)
         colours->addAction(actions_.at(id));
+
+    // The palette items show as radio items; which one is chosen comes from the document.
+    auto* palettes = new QActionGroup(this);
+    palettes->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (const int id : resources::palette_choice_group)
+        palettes->addAction(actions_.at(id));
 }
 
 void CMainFrame::create_menus()
@@ -237,6 +243,11 @@ void CMainFrame::create_status_bar()
     // Wide enough for the texts of any usual animation, so that stepping never moves the panes.
     frame_label_->setMinimumWidth(fontMetrics().horizontalAdvance(frame_position_text(8887, 8888)) + 12);
     status_bar_->addPermanentWidget(frame_label_);
+    // Shown only while the model has no colours of its own.
+    palette_note_ = new QLabel(status_bar_);
+    palette_note_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    palette_note_->hide();
+    status_bar_->addWidget(palette_note_);
     const int width = fontMetrics().horizontalAdvance(QStringLiteral("SCRL")) + 12;
     for (QLabel*& indicator : indicators_) {
         indicator = new QLabel(status_bar_);
@@ -372,6 +383,7 @@ void CMainFrame::update_command_states()
             action->setText(menu_text(command, state));
     }
     update_recent_file_items();
+    update_palette_items();
     setWindowTitle(main_window_caption(application_.document().title()));
     setWindowModified(application_.document().IsModified());
     if (const auto* doc = dynamic_cast<const CHVADoc*>(&application_.document()))
@@ -390,6 +402,29 @@ void CMainFrame::update_recent_file_items()
         action->setVisible(listed || index == 0);
         action->setText(listed ? recent.menu_text(index) : QString::fromUtf8(resources::command(id).text));
     }
+}
+
+void CMainFrame::update_palette_items()
+{
+    const auto* document = dynamic_cast<const CHVADoc*>(&application_.document());
+    if (document == nullptr)
+        return;
+    const RecentFileList& recent = document->look_choice.recent_palettes();
+    for (int index = 0; index <= ID_PALETTE_MRU_FILE5 - ID_PALETTE_MRU_FILE1; ++index) {
+        QAction* action = actions_.at(ID_PALETTE_MRU_FILE1 + index);
+        const bool listed = index < recent.entries().size();
+        action->setVisible(listed);
+        if (listed)
+            action->setText(recent.menu_text(index));
+    }
+    const QString note = document->palette_note();
+    palette_note_->setText(note);
+    palette_note_->setVisible(!note.isEmpty());
+}
+
+QString CMainFrame::palette_note_text() const
+{
+    return palette_note_->isHidden() ? QString() : palette_note_->text();
 }
 
 void CMainFrame::set_lock_key_source(LockKeySource source)

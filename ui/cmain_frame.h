@@ -53,6 +53,8 @@ public:
     QString message_text() const;
     // The frame pane: "Frame 3 of 17", or blank for an animation without frames.
     QString frame_text() const;
+    // The status bar's note on a model without colours of its own; empty while it is hidden.
+    QString palette_note_text() const;
     // The CAP, NUM and SCRL panes' texts, blank for a key that is off or that nobody can tell.
     std::array<QString, 3> indicator_texts() const;
     void set_lock_key_source(LockKeySource source);
@@ -117,6 +119,8 @@ private:
     void size_view_grid();
     void schedule_update();
     void update_recent_file_items();
+    // The recent palettes' items and the palette note, from the document.
+    void update_palette_items();
     void update_indicators();
     void on_focus_changed(QWidget* now);
     QList<QWidget*> panes() const;
@@ -134,6 +138,7 @@ private:
 
     QLabel* ready_label_ = nullptr;
     QLabel* frame_label_ = nullptr;
+    QLabel* palette_note_ = nullptr;
     std::array<QLabel*, 3> indicators_{};
     LockKeySource lock_keys_;
     QTimer idle_update_;

@@ -1,8 +1,8 @@
 #include "app/framework/application.h"
 
+#include "app/framework/settings_store.h"
 #include "app/framework/view.h"
 #include "resources/command_ids.h"
-#include "resources/strings.h"
 
 #include <QCoreApplication>
 

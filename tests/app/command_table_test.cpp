@@ -132,10 +132,12 @@ TEST(CommandLists, ListsKeepTheirOrderSeparatorsAndSubmenus)
     EXPECT_EQ(colours.title, "&Colours");
     // A submenu's commands come in its place, after what precedes it.
     const std::vector<int> view = resources::command_ids(resources::view_menu);
-    ASSERT_EQ(view.size(), 1u + 5u + 8u);
+    ASSERT_EQ(view.size(), 1u + 5u + 8u + 8u + 1u);
     EXPECT_EQ(view.front(), ID_VIEW_STATUS_BAR);
     EXPECT_EQ(view[1], ID_VIEW_TOOLBAR);
-    EXPECT_EQ(view.back(), ID_COLOUR_GREEN);
+    EXPECT_EQ(view[1 + 5 + 7], ID_COLOUR_GREEN);
+    EXPECT_EQ(view[1 + 5 + 8], ID_PALETTE_MODEL);
+    EXPECT_EQ(view.back(), ID_VIEW_LIGHTING);
 }
 
 TEST(CommandLists, MenuItemsHaveTextsWithDistinctAccessKeys)

@@ -704,6 +704,8 @@ TEST_F(BrowserTest, ARealModelOfManySectionsSpinsAFullTurn)
     std::ifstream vxl(test_support::real_data_dir() / "legs.vxl", std::ios::binary);
     ASSERT_TRUE(read_from(doc.animation, hva));
     ASSERT_TRUE(read_from(doc.model, vxl));
+    // Its palette is all black; this is about the turn, so the model's own colours will do.
+    doc.look_choice.set_preview_for_colourless(false);
     reset_flags();
     open();
     click(ID_BROWSER_PLAY);

@@ -94,7 +94,7 @@ TEST_F(MainFrameTest, MenusCarryTheirItemsInOrder)
               QStringList({"&Undo\tCtrl+Z", "&Redo\tCtrl+Shift+Z", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C",
                            "&Paste\tCtrl+V"}));
     const QMenu* view = menu_titled(bar, "&View");
-    EXPECT_EQ(item_texts(view), QStringList({"&Status Bar", ">&Toolbars", ">&Colours"}));
+    EXPECT_EQ(item_texts(view), QStringList({"&Status Bar", ">&Toolbars", ">&Colours", ">&Palette", "&Lighting"}));
     EXPECT_EQ(item_texts(view->actions().at(1)->menu()),
               QStringList({"&File Bar", "&View Bar", "&Direction Bar", "&Edit Bar", "F&rame Bar"}));
     EXPECT_EQ(item_texts(view->actions().at(2)->menu()),
@@ -102,6 +102,10 @@ TEST_F(MainFrameTest, MenusCarryTheirItemsInOrder)
     EXPECT_EQ(item_texts(menu_titled(bar, "F&rame")),
               QStringList({"&First\tCtrl+PgUp", "&Previous\tPgUp", "&Next\tPgDown", "&Last\tCtrl+PgDown", "-",
                            "&Animation Browser..."}));
+    // No recent palettes yet: their items are hidden.
+    EXPECT_EQ(item_texts(view->actions().at(3)->menu()),
+              QStringList({"&Model's own", "-", "&Load Palette...", "-",
+                           "&Preview colours for models without a palette"}));
     EXPECT_EQ(item_texts(menu_titled(bar, "&Help")), QStringList({"&About ZelEdit..."}));
 
     // The greyed placeholder gives way to the recent files, numbered, with long paths shortened.
@@ -201,7 +205,7 @@ TEST_F(MainFrameTest, ViewAndDirectionCommandsActOnTheViewActiveLast)
                 pane_commands.push_back(action->data().toInt());
         }
     }
-    ASSERT_EQ(pane_commands.size(), 15u);
+    ASSERT_EQ(pane_commands.size(), 16u);
     const auto& views = frame.views();
     const auto marked = [&] {
         std::vector<const CHVAViewBase*> taking;

@@ -474,7 +474,8 @@ TEST_F(ViewTest, ContextMenuHasItsItemsInOrder)
           {"&Front", ID_VIEW_FRONT},
           {"B&ack", ID_VIEW_BACK},
           {"&Left", ID_VIEW_LEFT},
-          {"&Right", ID_VIEW_RIGHT}}},
+          {"&Right", ID_VIEW_RIGHT},
+          {"&Game View", ID_VIEW_GAME}}},
         {"&Zoom", {{"x&1", ID_ZOOM_1}, {"x&2", ID_ZOOM_2}, {"x&4", ID_ZOOM_4}, {"x&8", ID_ZOOM_8}}},
         {"&Frame",
          {{"&First\tCtrl+PgUp", ID_FRAME_FIRST},
@@ -751,9 +752,13 @@ TEST_F(ViewTest, RealFilesLookInEveryViewAsTheirPicture)
             CHVAViewBase* view;
             ViewDirection direction;
         };
+        // Both files' palettes are all black: unless the user says otherwise they show in the preview colours.
+        Look preview;
+        preview.palette = preview_palette();
         for (const Case& c : {Case{&current, ViewDirection::current}, Case{&xy, ViewDirection::xy},
                               Case{&xz, ViewDirection::xz}, Case{&yz, ViewDirection::yz}}) {
-            const QImage expected = to_qimage(render_view_picture(ViewState{orientation_of(c.direction)}, content));
+            const QImage expected =
+                to_qimage(render_view_picture(ViewState{orientation_of(c.direction)}, content, preview));
             EXPECT_EQ(c.view->canvas(), expected) << c.view->title().toStdString();
             QImage background(512, 512, QImage::Format_RGB32);
             background.fill(QColor(0, 0, 64));
