@@ -22,7 +22,7 @@ Reason view_direction(const std::string& word, ViewDirection& direction)
 {
     const auto named = view_direction_named(word);
     if (!named)
-        return "--view must be current, xy, xz, yz, top, bottom, front, back, left or right, not '" + word + "'";
+        return "--view must be current, xy, xz, yz, top, bottom, front, back, left, right or game, not '" + word + "'";
     direction = *named;
     return std::nullopt;
 }
@@ -40,9 +40,10 @@ Reason add_turns(const std::string& word, std::vector<ViewTurn>& turns)
 
 } // namespace
 
-Matrix34 ViewOptions::orientation() const
+Matrix34 ViewOptions::orientation(int facing, int facings) const
 {
-    Matrix34 m = orientation_of(direction.value_or(ViewDirection::current));
+    const ViewDirection from = direction.value_or(ViewDirection::current);
+    Matrix34 m = from == ViewDirection::game ? game_facing(facing, facings) : orientation_of(from);
     for (ViewTurn turn : turns)
         m *= turn_rotation(turn);
     return m;

@@ -19,8 +19,9 @@ struct ViewOptions {
     std::vector<ViewTurn> turns;                      // --turn, in order
     std::optional<std::vector<std::uint32_t>> hidden; // --hide
 
-    // --view (default "current") followed by every --turn.
-    Matrix34 orientation() const;
+    // --view (default "current") followed by every --turn; with --view game, the model turned to
+    // facing `facing` of `facings` first (game_facing).
+    Matrix34 orientation(int facing = 0, int facings = 1) const;
 };
 
 // --vxl, --frame, --view, --turn and --hide.

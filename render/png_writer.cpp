@@ -22,7 +22,7 @@ std::vector<std::uint8_t> rgb_bytes(const PixelImage& image)
 
 } // namespace
 
-std::vector<std::uint8_t> encode_png(const PixelImage& image, PngChannels channels)
+std::vector<std::uint8_t> encode_png(const PixelImage& image, PngChannels channels, PngSpeed speed)
 {
     if (image.width() == 0 || image.height() == 0)
         throw std::invalid_argument("encode_png: a PNG picture needs at least one pixel");
@@ -31,6 +31,8 @@ std::vector<std::uint8_t> encode_png(const PixelImage& image, PngChannels channe
     png.version = PNG_IMAGE_VERSION;
     png.width = static_cast<png_uint_32>(image.width());
     png.height = static_cast<png_uint_32>(image.height());
+    if (speed == PngSpeed::fast)
+        png.flags |= PNG_IMAGE_FLAG_FAST;
     std::vector<std::uint8_t> rgb;
     const void* rows = image.pixels().data();
     if (channels == PngChannels::rgba) {

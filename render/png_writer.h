@@ -10,6 +10,14 @@ enum class PngChannels {
     rgba, // transparent: alpha kept as it stands (straight, not premultiplied)
 };
 
+enum class PngSpeed {
+    compact, // zlib's default level, every row filter tried
+    // zlib level 3 and no row filters (libpng's PNG_IMAGE_FLAG_FAST): for sheets of many sprites
+    // about 3 to 4 times faster, the file from 0.8 to 2.7 times the size
+    fast,
+};
+
 // A compressed PNG file, written by libpng, of 8-bit channels from a picture of 0xAARRGGBB
 // pixels. Throws std::invalid_argument for a picture without pixels, which PNG cannot hold.
-std::vector<std::uint8_t> encode_png(const PixelImage& image, PngChannels channels = PngChannels::rgb);
+std::vector<std::uint8_t> encode_png(const PixelImage& image, PngChannels channels = PngChannels::rgb,
+                                     PngSpeed speed = PngSpeed::compact);

@@ -41,18 +41,24 @@ TEST(PngWriter, EncodedPicturesDecodeToTheSamePixels)
         const bool rgba = c.channels == PngChannels::rgba;
         const PixelImage image = pattern(c.width, c.height, c.varied_alpha);
         std::string error;
-        const auto decoded = png_reading::decode(encode_png(image, c.channels), error);
-        ASSERT_TRUE(decoded) << c.width << " x " << c.height << ": " << error;
-        EXPECT_EQ(decoded->width, static_cast<std::uint32_t>(c.width));
-        EXPECT_EQ(decoded->height, static_cast<std::uint32_t>(c.height));
-        EXPECT_EQ(decoded->alpha, rgba);
         std::vector<std::uint32_t> expected = image.pixels();
         if (!rgba) {
             for (std::uint32_t& pixel : expected)
                 pixel |= 0xff000000u;
         }
-        EXPECT_EQ(decoded->pixels, expected) << c.width << " x " << c.height << (rgba ? " RGBA" : " RGB");
+        for (PngSpeed speed : {PngSpeed::compact, PngSpeed::fast}) {
+            const auto decoded = png_reading::decode(encode_png(image, c.channels, speed), error);
+            ASSERT_TRUE(decoded) << c.width << " x " << c.height << ": " << error;
+            EXPECT_EQ(decoded->width, static_cast<std::uint32_t>(c.width));
+            EXPECT_EQ(decoded->height, static_cast<std::uint32_t>(c.height));
+            EXPECT_EQ(decoded->alpha, rgba);
+            EXPECT_EQ(decoded->pixels, expected) << c.width << " x " << c.height << (rgba ? " RGBA" : " RGB")
+                                                 << (speed == PngSpeed::fast ? " fast" : "");
+        }
     }
+    // The fast setting reaches the compressor: the same picture is stored otherwise.
+    const PixelImage image = pattern(200, 120, false);
+    EXPECT_NE(encode_png(image, PngChannels::rgb, PngSpeed::fast), encode_png(image));
 }
 
 TEST(PngWriter, CompressesAndRefusesAnEmptyPicture)

@@ -1,0 +1,149 @@
+// Sprite sheets: sheet/<model>/<flat|lit>/zoom:<z> makes what `zeledit-cli render --view game
+// --facings 32 --crop --sheet OUT.png` makes of a 17-frame animation of a real model, PNG included:
+// 544 pictures drawn and trimmed, packed into one picture and encoded. The goal is under a second.
+// No real file has 17 frames, so the animation is generated: every section swings a little from
+// frame to frame. The sheet is encoded with PngSpeed::fast as the command does;
+// png_encode/<model>/zoom:<z>/<compact|fast> is the encoding of the lit sheet alone in each setting.
+
+#include "cli/sprite_run.h"
+#include "model/voxel_animation.h"
+#include "model/voxel_model.h"
+#include "render/png_writer.h"
+#include "render/view_orientation.h"
+#include "tests/support/hva_builder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t sheet_frames = 17;
+constexpr int sheet_facings = 32;
+
+struct Scene {
+    std::string skip_reason; // empty when the scene could be made
+    VoxelModel model;
+    VoxelAnimation animation;
+};
+
+// The real model with a generated animation of 17 frames: section i turns by up to 6 degrees
+// and rises by up to 2 units, each on its own phase.
+std::unique_ptr<Scene> load_scene(const std::string& stem)
+{
+    auto scene = std::make_unique<Scene>();
+    const std::filesystem::path path = std::filesystem::path(ZELEDIT_REAL_DATA_DIR) / (stem + ".vxl");
+    std::ifstream vxl(path, std::ios::binary);
+    if (!vxl || !(vxl >> scene->model)) {
+        scene->skip_reason = "real data missing or unreadable: " + path.string() + " (set ZELEDIT_REAL_DATA_DIR)";
+        return scene;
+    }
+    test_support::HvaFile hva;
+    for (const VoxelSection& section : scene->model.sections)
+        hva.section_names.push_back(section.name.substr(0, 16));
+    for (std::uint32_t frame = 0; frame < sheet_frames; ++frame) {
+        for (std::size_t i = 0; i < scene->model.sections.size(); ++i) {
+            const double phase = 2.0 * 3.14159265 * (frame + 3.0 * static_cast<double>(i)) / sheet_frames;
+            Matrix34 m = Matrix34::from_angles({0.0f, 0.0f, static_cast<float>(0.1 * std::sin(phase))});
+            m *= test_support::translation(0.0f, 0.0f, static_cast<float>(2.0 * std::sin(phase)));
+            hva.transforms.push_back(m);
+        }
+    }
+    std::istringstream bytes(hva.bytes());
+    if (!(bytes >> scene->animation) || scene->animation.frame_count != sheet_frames)
+        scene->skip_reason = "cannot read the generated animation for " + stem;
+    return scene;
+}
+
+const Scene& scene_named(const std::string& name)
+{
+    static std::map<std::string, std::unique_ptr<Scene>> scenes;
+    auto& scene = scenes[name];
+    if (!scene)
+        scene = load_scene(name);
+    return *scene;
+}
+
+cli::RunPictures game_run(const Scene& scene, bool lit, int zoom)
+{
+    std::vector<Matrix34> facings;
+    for (int k = 0; k < sheet_facings; ++k)
+        facings.push_back(game_facing(k, sheet_facings));
+    Look look;
+    look.palette = preview_palette();
+    look.lighting.on = lit;
+    return {scene.model, scene.animation, {}, {}, false, {Matrix34::identity(), zoom, false, false}, facings, look};
+}
+
+std::vector<std::uint32_t> all_frames()
+{
+    std::vector<std::uint32_t> frames;
+    for (std::uint32_t f = 0; f < sheet_frames; ++f)
+        frames.push_back(f);
+    return frames;
+}
+
+void sheet(benchmark::State& state, const std::string& name, bool lit, int zoom)
+{
+    const Scene& scene = scene_named(name);
+    if (!scene.skip_reason.empty()) {
+        state.SkipWithError(scene.skip_reason.c_str());
+        return;
+    }
+    const cli::RunPictures run = game_run(scene, lit, zoom);
+    std::size_t png_size = 0;
+    for (auto _ : state) {
+        const cli::SheetOutcome outcome = cli::make_sheet(run, all_frames(), true);
+        const std::vector<std::uint8_t> png = encode_png(outcome.image, PngChannels::rgb, PngSpeed::fast);
+        png_size = png.size();
+        benchmark::DoNotOptimize(png.data());
+    }
+    state.counters["png_bytes"] = static_cast<double>(png_size);
+}
+
+void png_encode(benchmark::State& state, const std::string& name, int zoom, PngSpeed speed)
+{
+    const Scene& scene = scene_named(name);
+    if (!scene.skip_reason.empty()) {
+        state.SkipWithError(scene.skip_reason.c_str());
+        return;
+    }
+    const cli::SheetOutcome outcome = cli::make_sheet(game_run(scene, true, zoom), all_frames(), true);
+    std::size_t png_size = 0;
+    for (auto _ : state) {
+        const std::vector<std::uint8_t> png = encode_png(outcome.image, PngChannels::rgb, speed);
+        png_size = png.size();
+        benchmark::DoNotOptimize(png.data());
+    }
+    state.counters["png_bytes"] = static_cast<double>(png_size);
+    state.counters["pixels"] = static_cast<double>(outcome.image.pixels().size());
+}
+
+const bool registered = [] {
+    for (const char* name : {"legs", "cc"}) {
+        for (int zoom : {1, 4}) {
+            const std::string suffix = std::string(name) + "/zoom:" + std::to_string(zoom);
+            for (bool lit : {false, true})
+                benchmark::RegisterBenchmark(("sheet/" + std::string(name) + (lit ? "/lit" : "/flat") + "/zoom:" +
+                                              std::to_string(zoom))
+                                                 .c_str(),
+                                             sheet, std::string(name), lit, zoom)
+                    ->Unit(benchmark::kMillisecond);
+            for (PngSpeed speed : {PngSpeed::compact, PngSpeed::fast})
+                benchmark::RegisterBenchmark(
+                    ("png_encode/" + suffix + (speed == PngSpeed::fast ? "/fast" : "/compact")).c_str(), png_encode,
+                    std::string(name), zoom, speed)
+                    ->Unit(benchmark::kMillisecond);
+        }
+    }
+    return true;
+}();
+
+} // namespace

@@ -1,0 +1,115 @@
+#include "cli/look_options.h"
+
+#include "model/palette_file.h"
+#include "render/view_picture.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace cli {
+namespace {
+
+// A finite decimal number, the whole word; nothing otherwise.
+std::optional<float> parse_float(const std::string& text)
+{
+    float value = 0;
+    const char* const end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// The words between commas, exactly `count` of them, or nothing.
+std::optional<std::vector<std::string>> comma_parts(const std::string& text, std::size_t count)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', start);
+        parts.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    if (parts.size() != count)
+        return std::nullopt;
+    return parts;
+}
+
+Parser<float> light_part(std::string option)
+{
+    return [option](const std::string& word, float& value) -> Reason {
+        const auto number = parse_float(word);
+        if (!number || *number < 0.0f || *number > max_light_part)
+            return option + " must be a number from 0 to 4, not '" + word + "'";
+        value = *number;
+        return std::nullopt;
+    };
+}
+
+Reason light_direction(const std::string& word, Vector3& direction)
+{
+    const auto parts = comma_parts(word, 3);
+    std::optional<float> xyz[3];
+    if (parts)
+        for (std::size_t i = 0; i < 3; ++i)
+            xyz[i] = parse_float((*parts)[i]);
+    if (!xyz[0] || !xyz[1] || !xyz[2])
+        return "--light-dir takes three numbers X,Y,Z, not '" + word + "'";
+    if (*xyz[0] == 0.0f && *xyz[1] == 0.0f && *xyz[2] == 0.0f)
+        return std::string("--light-dir must point somewhere, not 0,0,0");
+    direction = {*xyz[0], *xyz[1], *xyz[2]};
+    return std::nullopt;
+}
+
+Reason canvas_named(const std::string& word, CanvasSize& size)
+{
+    const auto parts = comma_parts(word, 2);
+    std::optional<std::int64_t> sides[2];
+    if (parts)
+        for (std::size_t i = 0; i < 2; ++i)
+            sides[i] = parse_integer((*parts)[i], 1, max_canvas_side);
+    if (!sides[0] || !sides[1])
+        return "--size takes WIDTH,HEIGHT, each from 1 to 16384 pixels, not '" + word + "'";
+    size = {static_cast<int>(*sides[0]), static_cast<int>(*sides[1])};
+    return std::nullopt;
+}
+
+} // namespace
+
+const std::vector<Option<LookOptions>>& look_options()
+{
+    static const std::vector<Option<LookOptions>> options{
+        value("palette", &LookOptions::palette, non_empty("option --palette needs a file name or 'preview'")),
+        flag("light", &LookOptions::light),
+        value("ambient", &LookOptions::ambient, light_part("--ambient")),
+        value("diffuse", &LookOptions::diffuse, light_part("--diffuse")),
+        value("light-dir", &LookOptions::light_dir, light_direction, "X,Y,Z"),
+        flag("transparent", &LookOptions::transparent),
+        value("size", &LookOptions::size, canvas_named, "WIDTH,HEIGHT"),
+    };
+    return options;
+}
+
+std::optional<std::string> make_look(const LookOptions& options, Look& look)
+{
+    look = Look{};
+    if (options.palette == preview_palette_word) {
+        look.palette = preview_palette();
+    } else if (options.palette) {
+        PaletteFileResult read = read_palette_file(*options.palette);
+        if (!read.ok())
+            return "zeledit-cli: " + *options.palette + ": " + read.error;
+        look.palette = read.file->palette;
+    }
+    look.lighting.on = options.lit();
+    look.lighting.ambient = options.ambient.value_or(look.lighting.ambient);
+    look.lighting.diffuse = options.diffuse.value_or(look.lighting.diffuse);
+    look.lighting.direction = options.light_dir.value_or(look.lighting.direction);
+    look.transparent = options.transparent;
+    look.canvas = options.size;
+    return std::nullopt;
+}
+
+} // namespace cli

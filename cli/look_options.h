@@ -1,0 +1,42 @@
+#pragma once
+
+#include "cli/command_line.h"
+#include "model/vector3.h"
+#include "render/look.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The options that change how a picture looks rather than what it shows: palette, light,
+// transparency and canvas size.
+namespace cli {
+
+// The word of --palette that names the program's own preview palette rather than a file.
+inline constexpr std::string_view preview_palette_word = "preview";
+
+// Ambient and diffuse light are at most this: enough to lighten a dark palette, not so much that
+// every colour saturates.
+inline constexpr float max_light_part = 4.0f;
+
+struct LookOptions {
+    std::optional<std::string> palette;  // --palette: a palette file, or "preview"
+    bool light = false;                  // --light
+    std::optional<float> ambient;        // --ambient
+    std::optional<float> diffuse;        // --diffuse
+    std::optional<Vector3> light_dir;    // --light-dir
+    bool transparent = false;            // --transparent
+    std::optional<CanvasSize> size;      // --size
+
+    // --ambient, --diffuse and --light-dir each turn the light on as --light does.
+    bool lit() const { return light || ambient || diffuse || light_dir; }
+};
+
+// --palette, --light, --ambient, --diffuse, --light-dir, --transparent and --size.
+const std::vector<Option<LookOptions>>& look_options();
+
+// The look the options ask for, the palette file read; otherwise the one line that names the
+// palette file and says why it was refused.
+std::optional<std::string> make_look(const LookOptions& options, Look& look);
+
+} // namespace cli

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "model/matrix34.h"
+#include "render/look.h"
+#include "render/picture_crop.h"
+#include "render/pixel_surface.h"
+#include "render/view_picture.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+class VoxelAnimation;
+class VoxelModel;
+
+// The pictures of one run of the render command: one per frame and facing, all drawn alike, and
+// what --crop and --sheet make of them.
+namespace cli {
+
+// What every picture of a run shares; they differ only in frame and facing.
+struct RunPictures {
+    const VoxelModel& model;
+    const VoxelAnimation& animation;
+    std::span<const std::uint8_t> selected;
+    std::span<const std::uint8_t> hidden;
+    bool browser = false;         // the animation browser's picture rather than a view's
+    ViewState view;               // zoom, grid and focus of a view's picture; not its orientation
+    std::vector<Matrix34> facings; // the orientation of each facing: at least one
+    Look look;
+
+    PixelImage draw(std::uint32_t frame, std::size_t facing) const;
+    CanvasSize canvas() const;
+    // The pixel a picture holds wherever nothing is drawn.
+    std::uint32_t background() const;
+};
+
+// A picture kept as the part of it that differs from the background.
+struct TrimmedPicture {
+    PixelRect rect; // where the part lies in the whole picture; empty when nothing is drawn
+    PixelImage part{1, 1};
+};
+TrimmedPicture trimmed(const PixelImage& picture, std::uint32_t background);
+
+// The smallest rectangle that holds the drawn part of every picture; empty when none draws anything.
+PixelRect common_rect(std::span<const TrimmedPicture> pictures);
+
+// Writes the pixels of `rect` of the whole picture into `target` (of rect's size): the kept part
+// where it lies, the background elsewhere.
+void place(const TrimmedPicture& picture, const PixelRect& rect, std::uint32_t background, const PixelBuffer& target);
+
+// Every picture of the listed frames in all facings, frame by frame, trimmed.
+std::vector<TrimmedPicture> trimmed_pictures(const RunPictures& run, std::span<const std::uint32_t> frames);
+
+// The largest sheet --sheet writes: 2^28 pixels take 1 GiB.
+inline constexpr std::uint64_t max_sheet_pixels = std::uint64_t{1} << 28;
+
+// One row per frame, one column per facing, every cell of the same size.
+struct SheetLayout {
+    int cell_width = 0;
+    int cell_height = 0;
+    int columns = 0;
+    std::vector<std::uint32_t> frames; // the frame of each row
+    // The pixel of each cell where the model's origin lies (it may lie outside the cell).
+    std::int64_t origin_x = 0;
+    std::int64_t origin_y = 0;
+
+    std::uint64_t pixel_count() const
+    {
+        return std::uint64_t(cell_width) * std::uint64_t(cell_height) * std::uint64_t(columns) * frames.size();
+    }
+};
+
+// The sheet's description for scripts: its cells' size and number, the model's origin in a cell,
+// and every cell's place, frame and facing; `image` is the picture's file name.
+std::string sheet_json(const SheetLayout& layout, const std::string& image);
+
+// The sheet of a run's pictures of `frames` (its rows): whole pictures, or with `crop` each trimmed
+// to the run's common rectangle. Refused without drawing it when it would hold more than
+// max_sheet_pixels, and with `crop` when no picture draws anything.
+struct SheetOutcome {
+    enum class Result { made, too_large, nothing_drawn };
+    Result result = Result::made;
+    SheetLayout layout; // also when refused for its size
+    PixelImage image{1, 1};
+};
+SheetOutcome make_sheet(const RunPictures& run, std::vector<std::uint32_t> frames, bool crop);
+
+} // namespace cli
