@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 #include "cli/input_files.h"
+#include "cli/saved_palette.h"
 #include "cli/thumbnail_picture.h"
 #include "model/safe_save.h"
 #include "render/png_writer.h"
@@ -17,8 +18,9 @@ constexpr std::string_view thumbnail_usage =
     "  Writes a small picture for file managers: the first frame as the game shows a unit at\n"
     "  facing 0, lit, on a transparent background, scaled to fill N by N pixels (an RGBA PNG).\n"
     "  INPUT is an .hva animation, whose voxel file lies beside it, or any other name for a\n"
-    "  voxel file alone, drawn as it stands. A model without colours is drawn in the preview\n"
-    "  palette. N: 16 to 1024 (default 256).\n";
+    "  voxel file alone, drawn as it stands. A model without colours is drawn in the palette file\n"
+    "  the window's user chose (View > Palette), else in the preview palette.\n"
+    "  N: 16 to 1024 (default 256).\n";
 
 struct ThumbnailRequest {
     std::optional<int> size;
@@ -62,7 +64,8 @@ int thumbnail(const ThumbnailRequest& request, const Session& session)
         animation = still_of(model);
     }
 
-    const Thumbnail drawn = draw_thumbnail(model, animation, request.size.value_or(default_thumbnail_size));
+    const Thumbnail drawn = draw_thumbnail(model, animation, request.size.value_or(default_thumbnail_size),
+                                           saved_palette_for_colourless_models());
     if (!drawn.picture)
         return session.bad_file("zeledit-cli: " + request.input + ": " + drawn.problem);
     const std::vector<std::uint8_t> png = encode_png(*drawn.picture, PngChannels::rgba);

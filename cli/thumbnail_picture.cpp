@@ -141,7 +141,8 @@ PixelImage scaled_to_square(const PixelImage& picture, int size)
     return square;
 }
 
-Thumbnail draw_thumbnail(const VoxelModel& model, const VoxelAnimation& animation, int size)
+Thumbnail draw_thumbnail(const VoxelModel& model, const VoxelAnimation& animation, int size,
+                         const std::optional<Palette>& colourless_palette)
 {
     const Matrix34 camera = orientation_of(ViewDirection::game);
     const LogicalBox box = frame_bounds(model, animation, 0, camera);
@@ -167,7 +168,7 @@ Thumbnail draw_thumbnail(const VoxelModel& model, const VoxelAnimation& animatio
 
     Look look;
     if (is_all_zero(model.palette))
-        look.palette = preview_palette();
+        look.palette = colourless_palette.value_or(preview_palette());
     look.lighting.on = true;
     look.transparent = true;
     // A canvas just the size of the frame's squares: the origin goes where their corner lands on pixel (0, 0).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/palette.h"
+
 #include "render/pixel_surface.h"
 
 #include <optional>
@@ -28,8 +30,9 @@ struct Thumbnail {
 
 // Frame 0 seen by the games' camera at facing 0, lit by its normals, on a transparent
 // background, fitted to `size` by `size` pixels. The model's own palette is used unless it is
-// all black, in which case the preview palette is. The frame is drawn at the smallest zoom at
+// all black, in which case `colourless_palette` is, or else the preview palette. The frame is drawn at the smallest zoom at
 // which its bounds reach `size` pixels across either way (or zoom 8), then scaled to fit.
-Thumbnail draw_thumbnail(const VoxelModel& model, const VoxelAnimation& animation, int size);
+Thumbnail draw_thumbnail(const VoxelModel& model, const VoxelAnimation& animation, int size,
+                         const std::optional<Palette>& colourless_palette = std::nullopt);
 
 } // namespace cli

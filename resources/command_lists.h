@@ -79,15 +79,15 @@ inline constexpr MenuItem file_buttons[]{
 };
 inline constexpr MenuItem view_buttons[]{
     ID_ROTATE_CLOCKWISE, ID_ROTATE_ANTICLOCKWISE, ID_ROTATE_UP, ID_ROTATE_DOWN, ID_ROTATE_LEFT, ID_ROTATE_RIGHT,
-    separator, ID_ZOOM_IN, ID_ZOOM_OUT, separator, ID_VIEW_GRID,
+    separator, ID_ZOOM_IN, ID_ZOOM_OUT, separator, ID_VIEW_GRID, ID_VIEW_LIGHTING,
 };
 inline constexpr MenuItem direction_buttons[]{ID_VIEW_LEFT,   ID_VIEW_RIGHT, ID_VIEW_TOP,
                                               ID_VIEW_BOTTOM, ID_VIEW_FRONT, ID_VIEW_BACK,
                                               separator,      ID_VIEW_GAME};
 inline constexpr MenuItem edit_buttons[]{ID_EDIT_POSITION_CURSOR, ID_EDIT_SELECTION, ID_EDIT_TRANSLATE,
                                          ID_EDIT_ROTATE};
-inline constexpr MenuItem frame_buttons[]{ID_FRAME_FIRST, ID_FRAME_PREVIOUS, ID_FRAME_NEXT,    ID_FRAME_LAST,
-                                          separator,      ID_VIEW_ANIMATION, ID_VIEW_LIGHTING};
+inline constexpr MenuItem frame_buttons[]{ID_FRAME_FIRST, ID_FRAME_PREVIOUS, ID_FRAME_NEXT,
+                                          ID_FRAME_LAST,  separator,         ID_VIEW_ANIMATION};
 
 struct Toolbar {
     std::string_view object_name; // what the window's saved layout knows it by

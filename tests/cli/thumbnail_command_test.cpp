@@ -1,4 +1,5 @@
 #include "cli/commands.h"
+#include "cli/saved_palette.h"
 #include "cli/thumbnail_picture.h"
 #include "model/palette.h"
 #include "render/picture_crop.h"
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <optional>
 
 namespace {
 
@@ -96,7 +99,40 @@ TEST(ScaledToSquare, AveragesByAreaWithoutDarkeningTowardsTransparency)
     EXPECT_EQ(two.pixel(1, 0), 0xff000044u);
 }
 
-using ThumbnailCommand = ViewCommandTest;
+// Every thumbnail test reads the window's settings from a folder of its own, never the user's.
+class ThumbnailCommand : public ViewCommandTest {
+protected:
+    void SetUp() override
+    {
+        ViewCommandTest::SetUp();
+        const char* before = std::getenv("XDG_CONFIG_HOME");
+        saved_config_home = before != nullptr ? std::optional<std::string>(before) : std::nullopt;
+        setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        if (saved_config_home)
+            setenv("XDG_CONFIG_HOME", saved_config_home->c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+        ViewCommandTest::TearDown();
+    }
+
+    // Writes the window's settings choosing `palette_file` for every model.
+    void choose_palette_in_window_settings(const fs::path& palette_file)
+    {
+        fs::create_directories(dir / "config" / "Brannoc");
+        write_text(dir / "config" / "Brannoc" / "ZelEdit.conf",
+                   "[Palette]\nchoice=file\nfile=" + palette_file.string() + "\npreviewForColourless=true\n");
+    }
+
+    static void write_text(const fs::path& path, const std::string& text)
+    {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+
+    std::optional<std::string> saved_config_home;
+};
 
 TEST_F(ThumbnailCommand, WritesAFittedTransparentSquare)
 {
@@ -155,6 +191,60 @@ TEST_F(ThumbnailCommand, GivesAModelWithoutColoursThePreviewPalette)
             ASSERT_NE(p & 0xffffff, 0u) << std::hex << p;
         }
     }
+}
+
+// With a palette file chosen in the window, a model without colours is drawn in that palette.
+TEST_F(ThumbnailCommand, GivesAModelWithoutColoursThePaletteChosenInTheWindow)
+{
+    test_support::VxlFile vxl = test_support::sample_vxl();
+    vxl.palette = Palette{};
+    write_file(dir / "plain.vxl", vxl.bytes());
+    Palette reds;
+    for (std::size_t i = 0; i < reds.entries.size(); ++i)
+        reds[i] = Rgb{static_cast<std::uint8_t>(i), 0, 0};
+    vxl.palette = reds;
+    write_file(dir / "reds.vxl", vxl.bytes());
+    std::string jasc = "JASC-PAL\n0100\n256\n";
+    for (std::size_t i = 0; i < reds.entries.size(); ++i)
+        jasc += std::to_string(i) + " 0 0\n";
+    write_text(dir / "reds.pal", jasc);
+    choose_palette_in_window_settings(dir / "reds.pal");
+
+    std::vector<PixelImage> pictures;
+    for (const char* name : {"plain", "reds"}) {
+        const fs::path out = dir / (std::string(name) + ".png");
+        const CommandResult r = thumbnail({(dir / (std::string(name) + ".vxl")).string(), out.string()});
+        ASSERT_EQ(r.status, 0) << r.err;
+        pictures.push_back(read_thumbnail(out, 256));
+    }
+    EXPECT_EQ(pictures[0], pictures[1]);
+
+    // A chosen file that has gone since leaves the preview palette, as the window lets it go too.
+    fs::remove(dir / "reds.pal");
+    const fs::path out = dir / "gone.png";
+    ASSERT_EQ(thumbnail({(dir / "plain.vxl").string(), out.string()}).status, 0);
+    EXPECT_NE(read_thumbnail(out, 256), pictures[0]);
+}
+
+TEST(SavedPalette, ReadsTheChosenFileAsTheWindowWritesIt)
+{
+    struct Case {
+        const char* ini;
+        std::optional<std::string> file;
+    };
+    const Case cases[] = {
+        {"[Palette]\nchoice=file\nfile=/pal/unittem.pal\n", "/pal/unittem.pal"},
+        {"[General]\nx=1\n\n[Palette]\r\nchoice = file\r\nfile=\"/my pals/a,b.pal\"\r\n", "/my pals/a,b.pal"},
+        {"[Palette]\nfile=\"/a\\\\b \\\"q\\\".pal\"\nchoice=file\n", "/a\\b \"q\".pal"},
+        {"[Palette]\nchoice=model\nfile=/pal/unittem.pal\n", std::nullopt},
+        {"[Palette]\nchoice=file\n", std::nullopt},
+        {"[Other]\nchoice=file\nfile=/pal/unittem.pal\n", std::nullopt},
+        {"[Palette]\nchoice=file\nfile=@Variant(\\0\\0)\n", std::nullopt},
+        {"[Palette]\nchoice=file\nfile=\"/unclosed.pal\n", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cli::chosen_palette_file(c.ini), c.file) << c.ini;
 }
 
 TEST_F(ThumbnailCommand, RefusesWhatItCannotDrawAndWritesNothing)

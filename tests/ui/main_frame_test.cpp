@@ -205,7 +205,7 @@ TEST_F(MainFrameTest, ViewAndDirectionCommandsActOnTheViewActiveLast)
                 pane_commands.push_back(action->data().toInt());
         }
     }
-    ASSERT_EQ(pane_commands.size(), 16u);
+    ASSERT_EQ(pane_commands.size(), 17u);
     const auto& views = frame.views();
     const auto marked = [&] {
         std::vector<const CHVAViewBase*> taking;
