@@ -54,10 +54,10 @@ public:
     void OnUpdateHouseColour(CommandUpdate& update, int colour_index) const;
 
 private:
-    // Reads the model from the voxel file beside `animation_path` or, failing that, from files
+    // Reads `read_model` from the voxel file beside `animation_path` or, failing that, from files
     // the user chooses; a damaged file is reported with its reason before the next choice.
     // False when the user gave up.
-    bool read_voxel_file(const QString& animation_path);
+    bool read_voxel_file(const QString& animation_path, VoxelModel& read_model);
 
     std::function<void(CHVADoc&)> show_animation_browser_;
 };
