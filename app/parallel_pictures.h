@@ -18,8 +18,9 @@
 
 // One picture to draw: where it goes and how the view looks at the frame.
 struct ViewPictureJob {
-    PixelBuffer target; // 512 by 512
+    PixelBuffer target; // of the size look.canvas gives, 512 by 512 when it gives none
     ViewState view;
+    Look look = {};
 };
 
 // Below this many voxels the four pictures take a few milliseconds together, well within a
@@ -54,7 +55,7 @@ inline void render_view_pictures(std::span<const ViewPictureJob> jobs, const Fra
     std::atomic<std::size_t> next{0};
     const auto draw_until_none_left = [&] {
         for (std::size_t i = next++; i < jobs.size(); i = next++)
-            render_view_picture(jobs[i].target, jobs[i].view, content);
+            render_view_picture(jobs[i].target, jobs[i].view, content, jobs[i].look);
     };
     std::vector<std::jthread> helpers;
     try {
