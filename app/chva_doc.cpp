@@ -115,14 +115,15 @@ bool CHVADoc::OnOpenDocument(const QString& path)
         return false;
     }
 
-    // From here on a failure has already cost the old contents; the flag tells the caller so.
-    SetModifiedFlag(true);
+    // Both files are read into new values and swapped in only once they pair, so a failed open
+    // leaves the document, its flag and its history as they were.
+    VoxelAnimation read_animation;
     std::optional<ReadError> refused;
     int read_error = 0;
     {
         const BusyCursor busy;
         errno = 0;
-        refused = read_voxel_animation(in, animation);
+        refused = read_voxel_animation(in, read_animation);
         read_error = errno;
     }
     if (refused) {
@@ -136,14 +137,17 @@ bool CHVADoc::OnOpenDocument(const QString& path)
     }
     in.close();
 
-    if (!read_voxel_file(path))
+    VoxelModel read_model;
+    if (!read_voxel_file(path, read_model))
         return false;
 
-    if (animation.section_count != model.sections.size()) {
+    if (read_animation.section_count != read_model.sections.size()) {
         prompts().message_box(QString::fromLatin1(resources::voxel_mismatch_message), MessageIcon::stop,
                               MessageButtons::ok);
         return false;
     }
+    animation = std::move(read_animation);
+    model = std::move(read_model);
     selected.assign(animation.section_count, 0);
     hidden.assign(animation.section_count, 0);
     current_frame = 0;
@@ -151,7 +155,7 @@ bool CHVADoc::OnOpenDocument(const QString& path)
     return true;
 }
 
-bool CHVADoc::read_voxel_file(const QString& animation_path)
+bool CHVADoc::read_voxel_file(const QString& animation_path, VoxelModel& read_model)
 {
     std::string voxel_file = voxel_path_for(file_system_path(animation_path));
     bool first_attempt = true;
@@ -163,7 +167,7 @@ bool CHVADoc::read_voxel_file(const QString& animation_path)
             std::ifstream in;
             if (!open_for_reading(voxel_file, in)) {
                 opened = true;
-                refused = read_voxel_model(in, model); // a failed read leaves the model as it was
+                refused = read_voxel_model(in, read_model); // a failed read leaves it as it was
             }
         }
         if (opened && !refused) {

@@ -74,10 +74,10 @@ private:
     void look_changed();
     void report_refused_palette(const QString& reason);
 
-    // Reads the model from the voxel file beside `animation_path` or, failing that, from files
+    // Reads `read_model` from the voxel file beside `animation_path` or, failing that, from files
     // the user chooses; a damaged file is reported with its reason before the next choice.
     // False when the user gave up.
-    bool read_voxel_file(const QString& animation_path);
+    bool read_voxel_file(const QString& animation_path, VoxelModel& read_model);
 
     std::function<void(CHVADoc&)> show_animation_browser_;
 };

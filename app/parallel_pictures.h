@@ -18,8 +18,9 @@
 
 // One picture to draw: where it goes and how the view looks at the frame.
 struct ViewPictureJob {
-    PixelBuffer target; // 512 by 512
+    PixelBuffer target; // of the size look.canvas gives, 512 by 512 when it gives none
     ViewState view;
+    Look look = {};
 };
 
 // Below this many voxels the four pictures take a few milliseconds together, well within a
@@ -49,13 +50,12 @@ inline unsigned picture_threads(const VoxelModel& model, std::size_t jobs)
 
 // Draws every job's picture of `content`; returns when all are done. The calling thread draws
 // too, and takes the next undrawn picture whenever it finishes one, as every helper does.
-inline void render_view_pictures(std::span<const ViewPictureJob> jobs, const FrameContent& content,
-                                 const Look& look = {})
+inline void render_view_pictures(std::span<const ViewPictureJob> jobs, const FrameContent& content)
 {
     std::atomic<std::size_t> next{0};
     const auto draw_until_none_left = [&] {
         for (std::size_t i = next++; i < jobs.size(); i = next++)
-            render_view_picture(jobs[i].target, jobs[i].view, content, look);
+            render_view_picture(jobs[i].target, jobs[i].view, content, jobs[i].look);
     };
     std::vector<std::jthread> helpers;
     try {

@@ -47,6 +47,7 @@ inline constexpr int ID_ROTATE_RIGHT = 32835;
 inline constexpr int ID_ZOOM_IN = 32836;
 inline constexpr int ID_ZOOM_OUT = 32837;
 inline constexpr int ID_VIEW_GRID = 32841;
+inline constexpr int ID_VIEW_FIT = 32892;
 
 // Frames, house colours and the animation browser.
 inline constexpr int ID_FRAME_PREVIOUS = 32813;
@@ -83,6 +84,7 @@ inline constexpr int ID_BROWSER_ROTATE_UP = 32888;
 inline constexpr int ID_BROWSER_ROTATE_DOWN = 32889;
 inline constexpr int ID_BROWSER_ROTATE_LEFT = 32890;
 inline constexpr int ID_BROWSER_ROTATE_RIGHT = 32891;
+inline constexpr int ID_BROWSER_FIT = 32893;
 
 // Palettes, lighting and the games' camera.
 inline constexpr int ID_PALETTE_MODEL = 33100;

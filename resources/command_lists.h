@@ -117,14 +117,14 @@ inline constexpr int house_colour_group[]{ID_COLOUR_GOLD,   ID_COLOUR_RED,  ID_C
 inline constexpr int accelerators[]{
     ID_FILE_NEW,   ID_FILE_OPEN,   ID_FILE_SAVE,   ID_APP_EXIT,   ID_EDIT_UNDO,  ID_EDIT_REDO,
     ID_EDIT_CUT,   ID_EDIT_COPY,   ID_EDIT_PASTE,  ID_NEXT_PANE,  ID_PREV_PANE,  ID_FRAME_FIRST,
-    ID_FRAME_PREVIOUS, ID_FRAME_NEXT, ID_FRAME_LAST,
+    ID_FRAME_PREVIOUS, ID_FRAME_NEXT, ID_FRAME_LAST, ID_VIEW_FIT,
 };
 
 // The context menu of a view.
 
 inline constexpr MenuItem view_from_items[]{ID_VIEW_TOP,  ID_VIEW_BOTTOM, ID_VIEW_FRONT, ID_VIEW_BACK,
                                             ID_VIEW_LEFT, ID_VIEW_RIGHT,  ID_VIEW_GAME};
-inline constexpr MenuItem zoom_items[]{ID_ZOOM_1, ID_ZOOM_2, ID_ZOOM_4, ID_ZOOM_8};
+inline constexpr MenuItem zoom_items[]{ID_ZOOM_1, ID_ZOOM_2, ID_ZOOM_4, ID_ZOOM_8, separator, ID_VIEW_FIT};
 inline constexpr MenuItem frame_items[]{ID_FRAME_FIRST, ID_FRAME_PREVIOUS, ID_FRAME_NEXT, ID_FRAME_LAST};
 inline constexpr MenuItem rotate_items[]{ID_ROTATE_ANTICLOCKWISE, ID_ROTATE_CLOCKWISE, ID_ROTATE_LEFT,
                                          ID_ROTATE_RIGHT,         ID_ROTATE_UP,        ID_ROTATE_DOWN};
@@ -141,6 +141,7 @@ inline constexpr MenuItem browser_buttons[]{
     ID_BROWSER_PLAY, ID_BROWSER_PAUSE, ID_BROWSER_AUTO_ROTATE, separator,
     ID_BROWSER_ROTATE_CLOCKWISE, ID_BROWSER_ROTATE_ANTICLOCKWISE, ID_BROWSER_ROTATE_UP, ID_BROWSER_ROTATE_DOWN,
     ID_BROWSER_ROTATE_LEFT, ID_BROWSER_ROTATE_RIGHT, separator,
+    ID_BROWSER_FIT, separator,
     IDOK,
 };
 

@@ -168,6 +168,9 @@ constexpr std::array commands{
     COMMAND(ID_VIEW_GRID, .handled_by = view, .checkable = true,
             .text = "", .keys = {"", ""}, .icon = "view_grid",
             .status = "Display alignment grid for this view", .tip = "Grid"),
+    COMMAND(ID_VIEW_FIT, .handled_by = view, .checkable = false,
+            .text = "F&it\tHome", .keys = {"Home", ""}, .icon = "",
+            .status = "Zoom and pan this view to show the whole model in every frame", .tip = "Fit"),
 
     // The document: frames, house colours, animation browser.
     COMMAND(ID_FRAME_FIRST, .handled_by = document, .checkable = false,
@@ -274,6 +277,10 @@ constexpr std::array commands{
     COMMAND(ID_BROWSER_ROTATE_RIGHT, .handled_by = browser, .checkable = false,
             .text = "", .keys = {"", ""}, .icon = "browser_rotate_right",
             .status = "Turn the model right", .tip = "Rotate right"),
+    COMMAND(ID_BROWSER_FIT, .handled_by = browser, .checkable = false,
+            .text = "", .keys = {"", ""}, .icon = "browser_fit",
+            .status = "Zoom and centre the picture to show the whole model in every frame",
+            .tip = "Fit the whole model"),
     COMMAND(IDOK, .handled_by = browser, .checkable = false,
             .text = "", .keys = {"", ""}, .icon = "browser_close",
             .status = "Close the animation browser", .tip = "Close"),

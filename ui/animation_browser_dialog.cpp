@@ -2,6 +2,7 @@
 
 #include "app/chva_doc.h"
 #include "app/frame_position.h"
+#include "render/model_bounds.h"
 #include "render/pixel_surface.h"
 #include "render/view_orientation.h"
 #include "render/view_picture.h"
@@ -20,6 +21,7 @@
 #include <QResizeEvent>
 #include <QSlider>
 #include <QToolBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <array>
@@ -151,6 +153,7 @@ void AnimationBrowserDialog::add_commands()
     add_command(ID_BROWSER_AUTO_ROTATE, [this] { set_auto_rotate(!auto_rotate_); });
     for (const TurnCommand& command : turn_commands)
         add_command(command.id, [this, angles = command.angles] { turn(angles); });
+    add_command(ID_BROWSER_FIT, [this] { fit(); });
     add_command(IDOK, [this] { accept(); });
 }
 
@@ -224,8 +227,45 @@ void AnimationBrowserDialog::render()
         return;
     const PixelBuffer target{reinterpret_cast<std::uint32_t*>(canvas_.bits()), canvas_.width(), canvas_.height(),
                              canvas_.bytesPerLine() / static_cast<qsizetype>(sizeof(std::uint32_t))};
-    render_browser_picture(target, document_.model, document_.animation, static_cast<std::uint32_t>(frame_),
-                           orientation_, document_.look());
+    // The view's picture without grid or highlight is the browser's, and it leaves out hidden sections.
+    Look look = document_.look();
+    look.canvas = CanvasSize{canvas_.width(), canvas_.height()};
+    look.pan_x = pan_x_;
+    look.pan_y = pan_y_;
+    render_view_picture(target, ViewState{orientation_, zoom_, false, false},
+                        FrameContent{document_.model, document_.animation, static_cast<std::uint32_t>(frame_), {},
+                                     document_.hidden},
+                        look);
+}
+
+void AnimationBrowserDialog::fit()
+{
+    if (canvas_.isNull())
+        return;
+    const LogicalBox box = animation_bounds(document_.model, document_.animation, orientation_, document_.hidden);
+    const Framing framing = ::fit(box, CanvasSize{canvas_.width(), canvas_.height()});
+    zoom_ = framing.zoom;
+    pan_x_ = framing.pan_x;
+    pan_y_ = framing.pan_y;
+    render();
+    repaint_picture();
+}
+
+void AnimationBrowserDialog::wheelEvent(QWheelEvent* event)
+{
+    // Whole notches step through the views' zooms; the rest waits for the next turn of the wheel.
+    const std::int64_t sum = std::int64_t{wheel_remainder_} + event->angleDelta().y();
+    const std::int64_t steps = sum / wheel_notch;
+    wheel_remainder_ = static_cast<int>(sum - steps * wheel_notch);
+    const auto index = std::ranges::find(zoom_steps, zoom_) - zoom_steps.begin();
+    const auto last = static_cast<std::int64_t>(zoom_steps.size()) - 1;
+    const Zoom zoom = zoom_steps[static_cast<std::size_t>(std::clamp<std::int64_t>(index + steps, 0, last))];
+    event->accept();
+    if (zoom == zoom_)
+        return;
+    zoom_ = zoom;
+    render();
+    repaint_picture();
 }
 
 void AnimationBrowserDialog::turn(const Vector3& angles)

@@ -3,6 +3,7 @@
 #include "app/framework/command_target.h"
 #include "model/matrix34.h"
 #include "model/vector3.h"
+#include "render/zoom.h"
 
 #include <QDialog>
 #include <QImage>
@@ -29,7 +30,9 @@ struct BrowserPicturePlacement {
 BrowserPicturePlacement place_browser_picture(int client_width, int toolbar_bottom, int slider_top);
 
 // The modal window that plays a document's animation on its own frame counter and orientation,
-// and can spin the model about its z axis. It reads the document and changes nothing in it.
+// and can spin the model about its z axis, leaving out the sections hidden in the section list.
+// It zooms with the wheel through the views' zooms and fits the model on its canvas on request.
+// It reads the document and changes nothing in it.
 // Its toolbar's commands are its own: they never reach the main window's route. The frame it
 // shows ("Frame 3 of 17") is written over the picture's corner when painting.
 class AnimationBrowserDialog : public QDialog, public CommandTarget {
@@ -38,6 +41,7 @@ class AnimationBrowserDialog : public QDialog, public CommandTarget {
 public:
     static constexpr int tick_interval_ms = 30;
     static constexpr float auto_angle_step = 0.03f;
+    static constexpr int wheel_notch = 120;
 
     explicit AnimationBrowserDialog(CHVADoc& document, QWidget* parent = nullptr);
     ~AnimationBrowserDialog() override;
@@ -51,7 +55,12 @@ public:
     void turn(const Vector3& angles);
     // One beat of the timer: next frame while playing, next spin step while auto-rotating.
     void tick();
+    // The largest zoom, and the pan, that show every voxel of every frame in the present orientation.
+    void fit();
 
+    Zoom zoom() const { return zoom_; }
+    int pan_x() const { return pan_x_; }
+    int pan_y() const { return pan_y_; }
     std::int32_t frame() const { return frame_; }
     bool paused() const { return paused_; }
     bool auto_rotate() const { return auto_rotate_; }
@@ -76,6 +85,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void add_commands();
@@ -97,6 +107,10 @@ private:
     bool paused_ = true;
     bool auto_rotate_ = false;
     std::int32_t frame_ = 0;
+    Zoom zoom_ = 1;
+    int pan_x_ = 0;
+    int pan_y_ = 0;
+    int wheel_remainder_ = 0;
     QTimer timer_;
 };
 

@@ -3,6 +3,7 @@
 #include "app/chva_doc.h"
 #include "app/parallel_pictures.h"
 #include "app/update_hints.h"
+#include "render/model_bounds.h"
 #include "render/pixel_surface.h"
 #include "render/view_orientation.h"
 #include "render/view_picture.h"
@@ -15,11 +16,13 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QResizeEvent>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -28,7 +31,7 @@
 
 namespace {
 
-// The zoom that a fixed-zoom command sets, or 0 for any other command.
+// The zoom that a fixed-zoom command sets, or 0 for any other command (a whole zoom).
 constexpr int fixed_zoom_of(int id)
 {
     switch (id) {
@@ -45,11 +48,29 @@ QColor to_qcolor(Rgb colour)
     return QColor(colour.red, colour.green, colour.blue);
 }
 
+std::size_t zoom_index(Zoom zoom)
+{
+    return static_cast<std::size_t>(std::ranges::find(zoom_steps, zoom) - zoom_steps.begin());
+}
+
+// "4" for a whole zoom, "1/2" below 1.
+QString zoom_text(Zoom zoom)
+{
+    return zoom.denominator() == 1 ? QString::number(zoom.numerator())
+                                   : QStringLiteral("%1/%2").arg(zoom.numerator()).arg(zoom.denominator());
+}
+
+// The canvas a view of `size` draws into: as large as the view, within what a picture may be.
+QSize canvas_size_for(QSize size)
+{
+    return {std::min(size.width(), max_canvas_side), std::min(size.height(), max_canvas_side)};
+}
+
 } // namespace
 
 CHVAViewBase::CHVAViewBase(CHVADoc& document, QString title, const Matrix34& orientation, QWidget* parent)
     : QWidget(parent), title_(std::move(title)), orientation_(orientation),
-      canvas_(canvas_size, canvas_size, QImage::Format_RGB32)
+      canvas_(canvas_size_for(size()), QImage::Format_RGB32)
 {
     // Painting covers every pixel, so Qt need not clear the window first.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -94,6 +115,7 @@ void CHVAViewBase::add_commands()
         add_command(id, [this, id] { OnZoom(fixed_zoom_of(id)); });
     add_command(
         ID_VIEW_GRID, [this] { OnViewGrid(); }, [this](CommandUpdate& update) { OnUpdateViewGrid(update); });
+    add_command(ID_VIEW_FIT, [this] { OnViewFit(); });
 }
 
 PixelBuffer CHVAViewBase::canvas_pixels()
@@ -108,18 +130,30 @@ ViewState CHVAViewBase::view_state() const
     return {orientation_, zoom_, show_grid_, focused_background_};
 }
 
+Look CHVAViewBase::look() const
+{
+    const CHVADoc* doc = hva_document();
+    Look look = doc != nullptr ? doc->look() : Look{};
+    look.canvas = CanvasSize{canvas_.width(), canvas_.height()};
+    look.pan_x = pan_x_;
+    look.pan_y = pan_y_;
+    return look;
+}
+
 void CHVAViewBase::redraw_canvas()
 {
     needs_redraw_ = false;
+    if (canvas_.size() != canvas_size_for(size()))
+        canvas_ = QImage(canvas_size_for(size()), QImage::Format_RGB32);
     if (canvas_.isNull())
         return;
     if (hva_document() == nullptr) {
         // A view whose document has gone shows what a document without sections would.
         const PixelBuffer target = canvas_pixels();
-        fill_pixels(target, 0, 0, canvas_size, canvas_size,
+        fill_pixels(target, 0, 0, canvas_.width(), canvas_.height(),
                     to_pixel(focused_background_ ? focused_view_background : view_background));
         if (show_grid_)
-            draw_view_grid(target, zoom_);
+            draw_view_grid(target, zoom_, canvas_.width() / 2 + pan_x_, canvas_.height() / 2 + pan_y_);
         return;
     }
     CHVAViewBase* const self = this;
@@ -135,14 +169,15 @@ void CHVAViewBase::redraw_canvases(std::span<CHVAViewBase* const> views)
     for (CHVAViewBase* view : views) {
         Q_ASSERT(view->hva_document() == doc);
         view->needs_redraw_ = false;
+        if (view->canvas_.size() != canvas_size_for(view->size()))
+            view->canvas_ = QImage(canvas_size_for(view->size()), QImage::Format_RGB32);
         if (!view->canvas_.isNull())
-            jobs.push_back({view->canvas_pixels(), view->view_state()});
+            jobs.push_back({view->canvas_pixels(), view->view_state(), view->look()});
     }
     if (doc != nullptr) {
         render_view_pictures(jobs, FrameContent{doc->model, doc->animation,
                                                 static_cast<std::uint32_t>(doc->current_frame), doc->selected,
-                                                doc->hidden},
-                             doc->look());
+                                                doc->hidden});
     }
     for (CHVAViewBase* view : views)
         view->update();
@@ -159,8 +194,14 @@ std::int32_t CHVAViewBase::hit_test(int x, int y) const
     const CHVADoc* doc = hva_document();
     if (doc == nullptr)
         return -1;
-    const int px = (x - (width() >> 1)) / zoom_;
-    const int py = (y - (height() >> 1)) / zoom_;
+    // The origin as the picture has it; a whole zoom divides as the views always have, below 1
+    // a pixel starts `denominator` units further on.
+    const QSize canvas = canvas_size_for(size()); // the size the canvas takes at its next drawing
+    const int dx = x - (canvas.width() / 2 + pan_x_);
+    const int dy = y - (canvas.height() / 2 + pan_y_);
+    const bool whole = zoom_.denominator() == 1;
+    const int px = whole ? dx / zoom_.numerator() : dx * zoom_.denominator();
+    const int py = whole ? dy / zoom_.numerator() : dy * zoom_.denominator();
     return doc->model.pick_section(static_cast<std::uint32_t>(doc->current_frame), doc->animation, orientation_,
                                    doc->hidden, px, py);
 }
@@ -190,7 +231,7 @@ std::unique_ptr<QMenu> CHVAViewBase::build_context_menu() const
     const auto item = [this](const resources::CommandInfo& command, QWidget& popup) {
         auto* action = new QAction(QString::fromUtf8(command.text), &popup);
         action->setData(command.id);
-        if (fixed_zoom_of(command.id) == zoom_) {
+        if (fixed_zoom_of(command.id) != 0 && Zoom(fixed_zoom_of(command.id)) == zoom_) {
             action->setCheckable(true);
             action->setChecked(true);
         }
@@ -233,27 +274,46 @@ void CHVAViewBase::OnRotateDown() { turn(turn_rotation(ViewTurn::down)); }
 void CHVAViewBase::OnRotateLeft() { turn(turn_rotation(ViewTurn::left)); }
 void CHVAViewBase::OnRotateRight() { turn(turn_rotation(ViewTurn::right)); }
 
-void CHVAViewBase::OnZoomIn()
+void CHVAViewBase::step_zoom(std::int64_t steps)
 {
-    if (zoom_ < max_zoom) {
-        ++zoom_;
-        redraw_and_repaint();
-    }
+    const auto last = static_cast<std::int64_t>(zoom_steps.size()) - 1;
+    const std::int64_t index = std::clamp<std::int64_t>(static_cast<std::int64_t>(zoom_index(zoom_)) + steps, 0, last);
+    OnZoom(zoom_steps[static_cast<std::size_t>(index)]);
 }
 
-void CHVAViewBase::OnZoomOut()
-{
-    if (zoom_ > min_zoom) {
-        --zoom_;
-        redraw_and_repaint();
-    }
-}
+void CHVAViewBase::OnZoomIn() { step_zoom(1); }
+void CHVAViewBase::OnZoomOut() { step_zoom(-1); }
 
-void CHVAViewBase::OnZoom(int zoom)
+void CHVAViewBase::OnZoom(Zoom zoom)
 {
     if (zoom == zoom_)
         return;
-    zoom_ = std::clamp(zoom, min_zoom, max_zoom);
+    zoom_ = zoom;
+    redraw_and_repaint();
+}
+
+void CHVAViewBase::OnViewFit()
+{
+    const CHVADoc* doc = hva_document();
+    const QSize canvas = canvas_size_for(size());
+    if (doc == nullptr || canvas.isEmpty())
+        return;
+    const LogicalBox box = animation_bounds(doc->model, doc->animation, orientation_, doc->hidden);
+    const Framing framing = fit(box, CanvasSize{canvas.width(), canvas.height()});
+    zoom_ = framing.zoom;
+    pan_x_ = framing.pan_x;
+    pan_y_ = framing.pan_y;
+    redraw_and_repaint();
+}
+
+void CHVAViewBase::pan_by(int dx, int dy)
+{
+    if (dx == 0 && dy == 0)
+        return;
+    // Kept within reach of the canvas's integers however long the user drags.
+    constexpr int limit = 1 << 24;
+    pan_x_ = std::clamp(pan_x_ + dx, -limit, limit);
+    pan_y_ = std::clamp(pan_y_ + dy, -limit, limit);
     redraw_and_repaint();
 }
 
@@ -265,12 +325,12 @@ void CHVAViewBase::OnViewGrid()
 
 void CHVAViewBase::OnUpdateZoomIn(CommandUpdate& update) const
 {
-    update.enable(zoom_ < max_zoom);
+    update.enable(zoom_ != zoom_steps.back());
 }
 
 void CHVAViewBase::OnUpdateZoomOut(CommandUpdate& update) const
 {
-    update.enable(zoom_ > min_zoom);
+    update.enable(zoom_ != zoom_steps.front());
 }
 
 void CHVAViewBase::OnUpdateViewGrid(CommandUpdate& update) const
@@ -281,9 +341,8 @@ void CHVAViewBase::OnUpdateViewGrid(CommandUpdate& update) const
 
 void CHVAViewBase::OnDraw(QPainter& painter, const QRect& clip_box)
 {
-    // Centred with an arithmetic shift: in a window smaller than the canvas the offset is
-    // negative and an odd extra pixel is cut on the left or top.
-    const QRect canvas_rect((width() - canvas_size) >> 1, (height() - canvas_size) >> 1, canvas_size, canvas_size);
+    // The canvas fills the view; only a view beyond the largest canvas has a margin.
+    const QRect canvas_rect(QPoint(0, 0), canvas_.size());
     QRegion margin(clip_box);
     if (!canvas_.isNull()) {
         painter.drawImage(canvas_rect.topLeft(), canvas_);
@@ -296,7 +355,7 @@ void CHVAViewBase::OnDraw(QPainter& painter, const QRect& clip_box)
 
 CornerLabel CHVAViewBase::corner_label() const
 {
-    return {{title_, QString::fromUtf8(resources::zoom_label_format).arg(zoom_)}, takes_commands_};
+    return {{title_, QString::fromUtf8(resources::zoom_label_format).arg(zoom_text(zoom_))}, takes_commands_};
 }
 
 QRect CHVAViewBase::corner_label_rect() const
@@ -320,18 +379,15 @@ void CHVAViewBase::paintEvent(QPaintEvent* event)
 
 void CHVAViewBase::wheelEvent(QWheelEvent* event)
 {
-    const int before = zoom_;
     // Wide enough that no delta a platform can send overflows the sum.
     const std::int64_t sum = std::int64_t{wheel_remainder_} + event->angleDelta().y();
     if (sum >= wheel_notch || sum <= -wheel_notch) {
         const std::int64_t steps = sum / wheel_notch;
         wheel_remainder_ = static_cast<int>(sum - steps * wheel_notch);
-        zoom_ = static_cast<int>(std::clamp<std::int64_t>(zoom_ + steps, min_zoom, max_zoom));
+        step_zoom(steps);
     } else {
         wheel_remainder_ = static_cast<int>(sum);
     }
-    if (zoom_ != before)
-        redraw_and_repaint();
     QWidget::wheelEvent(event);
 }
 
@@ -368,11 +424,55 @@ void CHVAViewBase::set_focused_background(bool focused)
 void CHVAViewBase::mousePressEvent(QMouseEvent* event)
 {
     QWidget::mousePressEvent(event);
+    if (event->button() == Qt::MiddleButton) {
+        drag_from_ = event->position().toPoint();
+        event->accept();
+        return;
+    }
     if (event->button() != Qt::LeftButton)
         return;
     const QPoint position = event->position().toPoint();
     select_at(position.x(), position.y(), event->modifiers().testFlag(Qt::ControlModifier));
     event->accept();
+}
+
+void CHVAViewBase::mouseMoveEvent(QMouseEvent* event)
+{
+    QWidget::mouseMoveEvent(event);
+    if (!event->buttons().testFlag(Qt::MiddleButton))
+        return;
+    // The picture follows the pointer: it moves as far as the pointer since the last move.
+    const QPoint position = event->position().toPoint();
+    const QPoint moved = position - drag_from_;
+    drag_from_ = position;
+    pan_by(moved.x(), moved.y());
+    event->accept();
+}
+
+void CHVAViewBase::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() == Qt::ShiftModifier) {
+        switch (event->key()) {
+        case Qt::Key_Left: pan_by(-pan_step, 0); return;
+        case Qt::Key_Right: pan_by(pan_step, 0); return;
+        case Qt::Key_Up: pan_by(0, -pan_step); return;
+        case Qt::Key_Down: pan_by(0, pan_step); return;
+        default: break;
+        }
+    }
+    if (command_keys(resources::command(ID_VIEW_FIT)).contains(QKeySequence(event->keyCombination()))) {
+        OnViewFit();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void CHVAViewBase::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The model's origin stays at the centre, moved by the pan, so a new size is drawn anew.
+    if (canvas_.size() != canvas_size_for(size()))
+        redraw_and_repaint();
 }
 
 void CHVAViewBase::select_at(int x, int y, bool add)

@@ -18,18 +18,17 @@ class CHVADoc;
 class QMenu;
 
 // One of the main window's model views: the document's current frame seen from the view's own
-// orientation, at its own zoom, with or without the alignment grid. The picture is drawn into
-// a fixed 512 by 512 canvas whenever something it shows changes; painting only copies it and
-// writes the view's title and zoom over its corner. After a change of the document the views
+// orientation, at its own zoom and pan, with or without the alignment grid. The picture is drawn
+// into a canvas as large as the view whenever something it shows changes; painting only copies
+// it and writes the view's title and zoom over its corner. After a change of the document the views
 // of the document draw their canvases side by side, one thread per core.
 class CHVAViewBase : public QWidget, public View {
     Q_OBJECT
 
 public:
-    static constexpr int canvas_size = 512;
-    static constexpr int min_zoom = 1;
-    static constexpr int max_zoom = 8;
     static constexpr int wheel_notch = 120;
+    // Pixels that Shift and an arrow key move the picture.
+    static constexpr int pan_step = 32;
     static constexpr int context_menu_id = 134;
 
     // Registers the view with `document`.
@@ -38,7 +37,10 @@ public:
     const QString& title() const { return title_; }
     const Matrix34& orientation() const { return orientation_; }
     int wheel_remainder() const { return wheel_remainder_; }
-    int zoom() const { return zoom_; }
+    Zoom zoom() const { return zoom_; }
+    // Where the picture has been moved, in pixels: the model's origin lies this far from the canvas centre.
+    int pan_x() const { return pan_x_; }
+    int pan_y() const { return pan_y_; }
     const QImage& canvas() const { return canvas_; }
     QColor background() const;
     bool show_grid() const { return show_grid_; }
@@ -88,8 +90,12 @@ public:
     void OnRotateRight();
     void OnZoomIn();
     void OnZoomOut();
-    void OnZoom(int zoom);
+    void OnZoom(Zoom zoom);
     void OnViewGrid();
+    // The largest zoom, and the pan, that show every voxel of every frame of the animation.
+    void OnViewFit();
+    // Moves the picture by (dx, dy) pixels.
+    void pan_by(int dx, int dy);
 
     void OnUpdateZoomIn(CommandUpdate& update) const;
     void OnUpdateZoomOut(CommandUpdate& update) const;
@@ -105,6 +111,9 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void add_commands();
@@ -116,11 +125,17 @@ private:
     void select_at(int x, int y, bool add);
     PixelBuffer canvas_pixels();
     ViewState view_state() const;
+    Look look() const;
+    // Steps the zoom `steps` places along zoom_steps, stopping at either end.
+    void step_zoom(std::int64_t steps);
 
     QString title_;
     Matrix34 orientation_;
     int wheel_remainder_ = 0;
-    int zoom_ = 4;
+    Zoom zoom_ = 4;
+    int pan_x_ = 0;
+    int pan_y_ = 0;
+    QPoint drag_from_; // where the middle button last moved the picture from
     QImage canvas_;
     bool focused_background_ = false;
     bool show_grid_ = false;

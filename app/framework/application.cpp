@@ -62,7 +62,8 @@ Application::OpenResult Application::open_document_file(const QString& path)
     if (!document_->save_modified())
         return OpenResult::abandoned;
 
-    // The document sets the flag once reading begins, so afterwards it tells whether the old contents are gone.
+    // A document that loses its old contents in a failed open says so by setting the flag; one
+    // that keeps them (CHVADoc does) leaves it clear and gets its own flag back.
     const bool was_modified = document_->IsModified();
     document_->SetModifiedFlag(false);
     if (!document_->OnOpenDocument(full_path)) {

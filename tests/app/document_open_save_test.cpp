@@ -111,30 +111,60 @@ TEST_F(DocumentFiles, AMissingVoxelFileIsAskedForOnceThenTheDialogReturnsUntilOn
     EXPECT_FALSE(doc().IsModified());
 }
 
-TEST_F(DocumentFiles, AFailedPairingLeavesAnEmptyUntitledDocumentAndEmptiesThePanes)
+// Whatever stops an open, the open document stays as it was, history and all, and the panes are left alone.
+TEST_F(DocumentFiles, AFailedOpenKeepsTheOpenDocumentAndSaysWhy)
 {
+    const QString loaded = program.write_pair(QStringLiteral("loaded"), 3, 3, 4);
+    ASSERT_EQ(app().open_document_file(loaded), Application::OpenResult::opened);
+    ASSERT_TRUE(doc().rename_section(1, QStringLiteral("edited")));
+    doc().selected = {0, 1, 0};
+    doc().hidden = {1, 0, 0};
+    doc().current_frame = 2;
+    const VoxelModel model_before = doc().model;
+    const auto expect_kept = [&] {
+        EXPECT_EQ(doc().path_name(), loaded);
+        EXPECT_EQ(doc().title(), QStringLiteral("loaded.hva"));
+        EXPECT_TRUE(doc().IsModified());
+        EXPECT_TRUE(doc().undo_stack().canUndo());
+        EXPECT_EQ(doc().animation.section_count, 3u);
+        EXPECT_EQ(doc().animation.frame_count, 4u);
+        EXPECT_EQ(doc().animation.section_name(1), "edited");
+        EXPECT_EQ(doc().model.sections.size(), 3u);
+        EXPECT_EQ(doc().model.palette, model_before.palette);
+        EXPECT_EQ(doc().selected, (std::vector<std::uint8_t>{0, 1, 0}));
+        EXPECT_EQ(doc().hidden, (std::vector<std::uint8_t>{1, 0, 0}));
+        EXPECT_EQ(doc().current_frame, 2);
+        EXPECT_TRUE(view.updates.empty()) << "the panes still show the kept document";
+    };
+
+    const QString hva = program.path(QStringLiteral("other.hva"));
+    const QString vxl = program.path(QStringLiteral("other.vxl"));
+    const std::string whole = app_test::hva_bytes(2, 3);
     struct Case {
         const char* what;
+        std::string animation_bytes;
         std::optional<std::string> voxel_bytes; // beside the animation; none: missing
         bool cancel_dialog;
-        QStringList messages;
+        QStringList messages; // after the offer to save
     };
     const Case cases[] = {
-        {"voxel file missing, dialog cancelled", std::nullopt, true, {locate_voxel_text}},
-        {"voxel file damaged, dialog cancelled", std::string("not a voxel file"), true,
-         {program.path(QStringLiteral("other.vxl")) +
-          " is not a valid voxel file: not a VXL file: the header says \"not a voxel file\"."}},
-        {"section counts differ", app_test::vxl_bytes(3), false, {mismatch_text}},
+        {"voxel file missing, dialog cancelled", whole, std::nullopt, true, {locate_voxel_text}},
+        {"voxel file damaged, dialog cancelled", whole, std::string("not a voxel file"), true,
+         {vxl + " is not a valid voxel file: not a VXL file: the header says \"not a voxel file\"."}},
+        {"section counts differ", whole, app_test::vxl_bytes(3), false, {mismatch_text}},
+        {"animation cut short", whole.substr(0, whole.size() - 10), app_test::vxl_bytes(2), false,
+         {hva + " is not a valid HVA animation file: the file ends after 334 of 344 bytes, in the transforms."}},
+        {"not an animation", std::string("\x89PNG\r\n\x1a\n") + std::string(40, 'x'), app_test::vxl_bytes(2), false,
+         {hva + " is not a valid HVA animation file: the header claims 2,021,161,080 frames of 2,021,161,080 sections: "
+                "4,085,092,111,306,766,400 transforms, more than a 32-bit count can hold (byte 16)."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_EQ(app().open_document_file(program.write_pair(QStringLiteral("loaded"), 2, 2)),
-                  Application::OpenResult::opened);
-        const QString hva = program.path(QStringLiteral("other.hva"));
-        write_bytes(hva, app_test::hva_bytes(2, 1));
-        QFile::remove(program.path(QStringLiteral("other.vxl")));
+        write_bytes(hva, c.animation_bytes);
+        QFile::remove(vxl);
         if (c.voxel_bytes)
-            write_bytes(program.path(QStringLiteral("other.vxl")), *c.voxel_bytes);
+            write_bytes(vxl, *c.voxel_bytes);
+        prompts().answer(MessageAnswer::no);
         if (c.cancel_dialog)
             prompts().cancel_file_dialog();
         prompts().clear_shown();
@@ -142,15 +172,27 @@ TEST_F(DocumentFiles, AFailedPairingLeavesAnEmptyUntitledDocumentAndEmptiesThePa
 
         EXPECT_EQ(app().open_document_file(hva), Application::OpenResult::failed);
 
-        EXPECT_EQ(prompts().message_texts(), c.messages);
+        EXPECT_EQ(prompts().message_texts(), QStringList{QStringLiteral("Save changes to loaded.hva?")} + c.messages)
+            << prompts().message_texts().join(QStringLiteral(" | ")).toStdString();
         EXPECT_EQ(prompts().file_dialog_count(), c.cancel_dialog ? 1 : 0);
-        if (!c.cancel_dialog) {
-            EXPECT_EQ(prompts().shown().back().icon, MessageIcon::stop);
-        }
-        expect_empty_untitled();
-        EXPECT_EQ(view.hints(), std::vector<int>{HINT_ALL}) << "the panes must show the emptied document";
+        expect_kept();
         EXPECT_FALSE(app().recent_files().entries().contains(hva));
     }
+
+    {
+        SCOPED_TRACE("open dialog cancelled");
+        prompts().clear_shown();
+        prompts().cancel_file_dialog();
+        EXPECT_TRUE(app().execute_command(ID_FILE_OPEN));
+        EXPECT_EQ(prompts().file_dialog_count(), 1);
+        EXPECT_TRUE(prompts().message_texts().isEmpty());
+        expect_kept();
+    }
+
+    // Undo still takes back the rename made before the failed opens.
+    doc().undo_stack().undo();
+    EXPECT_EQ(doc().animation.section_name(1), "s1");
+    EXPECT_FALSE(doc().IsModified());
 }
 
 TEST_F(DocumentFiles, AnAnimationThatCannotBeOpenedLeavesThePreviousDocumentAsItWas)
@@ -186,23 +228,6 @@ TEST_F(DocumentFiles, AnAnimationThatCannotBeOpenedLeavesThePreviousDocumentAsIt
     }
 }
 
-TEST_F(DocumentFiles, AnAnimationCutShortIsNamedWithItsReasonAndCostsTheOldContents)
-{
-    ASSERT_EQ(app().open_document_file(program.write_pair(QStringLiteral("loaded"), 2, 2)),
-              Application::OpenResult::opened);
-    const std::string whole = app_test::hva_bytes(2, 3);
-    const QString cut = program.path(QStringLiteral("cut.hva"));
-    write_bytes(cut, whole.substr(0, whole.size() - 10));
-
-    EXPECT_EQ(app().open_document_file(cut), Application::OpenResult::failed);
-
-    EXPECT_EQ(prompts().message_texts(),
-              QStringList{cut + " is not a valid HVA animation file: the file ends after 334 of 344 bytes, in the "
-                                "transforms."});
-    EXPECT_EQ(prompts().shown().back().icon, MessageIcon::exclamation);
-    expect_empty_untitled();
-}
-
 // Choosing the damaged file again says why again: the open never goes round without a word.
 TEST_F(DocumentFiles, ADamagedVoxelFileIsNamedWithItsReasonEachTimeItIsChosen)
 {
@@ -229,7 +254,7 @@ TEST_F(DocumentFiles, ADamagedVoxelFileIsNamedWithItsReasonEachTimeItIsChosen)
     }
     EXPECT_EQ(shown[1].kind, Shown::Kind::file_dialog);
     EXPECT_EQ(shown[3].kind, Shown::Kind::file_dialog);
-    expect_empty_untitled();
+    expect_empty_untitled(); // the untitled document it started from
 }
 
 TEST_F(DocumentFiles, OpeningTheOpenFileAgainReadsNothing)

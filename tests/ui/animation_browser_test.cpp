@@ -1,6 +1,7 @@
 #include "ui/animation_browser_dialog.h"
 
 #include "app/chva_doc.h"
+#include "render/picture_crop.h"
 #include "render/view_orientation.h"
 #include "render/view_picture.h"
 #include "resources/command_ids.h"
@@ -18,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -210,6 +212,8 @@ TEST_F(BrowserTest, ToolbarHoldsTheCommandsInOrderWithTheirTips)
                                     ID_BROWSER_ROTATE_DOWN,
                                     ID_BROWSER_ROTATE_LEFT,
                                     ID_BROWSER_ROTATE_RIGHT,
+                                    0,
+                                    ID_BROWSER_FIT,
                                     0,
                                     IDOK};
     EXPECT_EQ(ids, expected);
@@ -557,7 +561,7 @@ TEST_F(BrowserTest, NothingOfTheDocumentChanges)
     load_sample();
     doc.current_frame = 7;
     doc.selected.assign(doc.model.sections.size(), 1);
-    doc.hidden.assign(doc.model.sections.size(), 1);
+    doc.hidden.assign(doc.model.sections.size(), 0);
     doc.model.set_house_colour(3);
     const VoxelModel model = doc.model;
     const VoxelAnimation animation = doc.animation;
@@ -565,7 +569,7 @@ TEST_F(BrowserTest, NothingOfTheDocumentChanges)
     const auto hidden = doc.hidden;
 
     open();
-    // Every section is drawn in the ordinary palette, whatever the flags say.
+    // Every section is drawn in the ordinary palette, selected or not.
     EXPECT_TRUE(shows(browser->canvas(), picture(0, Matrix34::identity())));
     click(ID_BROWSER_PLAY);
     ticks(20);
@@ -575,6 +579,7 @@ TEST_F(BrowserTest, NothingOfTheDocumentChanges)
     click(ID_BROWSER_AUTO_ROTATE);
     click(ID_BROWSER_ROTATE_LEFT);
     QTest::keyClick(browser->slider(), Qt::Key_Home);
+    click(ID_BROWSER_FIT);
     click(IDOK);
 
     EXPECT_EQ(doc.current_frame, 7);
@@ -593,6 +598,90 @@ TEST_F(BrowserTest, NothingOfTheDocumentChanges)
     ASSERT_EQ(doc.animation.transforms.size(), animation.transforms.size());
     for (std::size_t i = 0; i < animation.transforms.size(); ++i)
         EXPECT_TRUE(same_matrix(doc.animation.transforms[i], animation.transforms[i])) << i;
+}
+
+TEST_F(BrowserTest, SectionsHiddenInTheSectionListAreLeftOut)
+{
+    load_sample();
+    ASSERT_GE(doc.model.sections.size(), 2u);
+    doc.hidden.assign(doc.model.sections.size(), 1);
+    open();
+    const PixelImage nothing = render_browser_picture(VoxelModel(), doc.animation, 0, Matrix34::identity());
+    EXPECT_TRUE(shows(browser->canvas(), nothing)) << "all hidden: only the background";
+
+    doc.hidden.assign(doc.model.sections.size(), 0);
+    doc.hidden[0] = 1;
+    browser->render();
+    const QImage one_hidden = browser->canvas().copy();
+    const PixelImage whole = picture(0, Matrix34::identity());
+    EXPECT_FALSE(shows(one_hidden, whole)) << "the hidden section is missing";
+    EXPECT_FALSE(shows(one_hidden, nothing)) << "the others are drawn";
+    // Exactly the main window's picture of the frame, without grid, highlight or focus.
+    Look look;
+    look.canvas = CanvasSize{256, 256};
+    const std::vector<std::uint8_t> none_selected(doc.model.sections.size(), 0);
+    EXPECT_TRUE(shows(one_hidden, render_view_picture(ViewState{Matrix34::identity(), 1},
+                                                      FrameContent{doc.model, doc.animation, 0, none_selected,
+                                                                   doc.hidden},
+                                                      look)));
+}
+
+TEST_F(BrowserTest, TheWheelStepsThroughTheViewsZooms)
+{
+    load_sample();
+    open();
+    struct Case {
+        int delta;
+        Zoom expected;
+    };
+    for (const Case& c : {Case{-120, Zoom(1, 2)}, Case{-60, Zoom(1, 2)}, Case{-60, Zoom(1, 4)}, Case{-360, Zoom(1, 4)},
+                          Case{480, Zoom(3)}, Case{1200, Zoom(8)}}) {
+        SCOPED_TRACE(c.delta);
+        QWheelEvent event(QPointF(50, 50), browser->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, c.delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(browser.get(), &event);
+        EXPECT_EQ(browser->zoom(), c.expected);
+        EXPECT_TRUE(shows(browser->canvas(),
+                          render_browser_picture(doc.model, doc.animation, 0, Matrix34::identity(), {}, c.expected)));
+    }
+}
+
+// Fit: drawn on a canvas larger on every side with the browser's framing, no frame reaches
+// outside the browser's 256 by 256; one zoom larger, some frame would.
+TEST_F(BrowserTest, FitShowsEveryFrameWhole)
+{
+    load_sample();
+    open();
+    click(ID_BROWSER_ROTATE_LEFT);
+    const int margin = 512;
+    const auto drawn = [&](Zoom zoom) {
+        Look look;
+        look.canvas = CanvasSize{256 + 2 * margin, 256 + 2 * margin};
+        look.pan_x = browser->pan_x();
+        look.pan_y = browser->pan_y();
+        PixelRect all;
+        for (std::uint32_t f = 0; f < doc.animation.frame_count; ++f)
+            all = united(all, drawn_rect(render_browser_picture(doc.model, doc.animation, f, browser->orientation(),
+                                                                look, zoom),
+                                         to_pixel(view_background)));
+        return all;
+    };
+    EXPECT_EQ(browser->command_action(ID_BROWSER_FIT)->toolTip(), QStringLiteral("Fit the whole model"));
+    click(ID_BROWSER_FIT);
+    const PixelRect all = drawn(browser->zoom());
+    ASSERT_FALSE(all.empty());
+    EXPECT_TRUE(QRect(margin, margin, 256, 256).contains(QRect(all.x, all.y, all.width, all.height)))
+        << all.x << ", " << all.y << ", " << all.width << " x " << all.height;
+    Look look;
+    look.pan_x = browser->pan_x();
+    look.pan_y = browser->pan_y();
+    EXPECT_TRUE(shows(browser->canvas(), render_browser_picture(doc.model, doc.animation, 0, browser->orientation(),
+                                                                look, browser->zoom())));
+    const auto next = std::ranges::find(zoom_steps, browser->zoom()) + 1;
+    if (next != zoom_steps.end()) {
+        const PixelRect larger = drawn(*next);
+        EXPECT_TRUE(larger.width > 256 || larger.height > 256) << larger.width << " x " << larger.height;
+    }
 }
 
 TEST(BrowserPicturePlacement, CentresThePictureAboveTheSliderButBelowTheToolbar)

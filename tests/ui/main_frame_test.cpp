@@ -319,6 +319,7 @@ TEST_F(MainFrameTest, AcceleratorsAreTheWindowsOnlyKeysAndNoKeyIsTakenTwice)
         {ID_FRAME_PREVIOUS, {QKeySequence(Qt::Key_PageUp)}},
         {ID_FRAME_NEXT, {QKeySequence(Qt::Key_PageDown)}},
         {ID_FRAME_LAST, {QKeySequence(Qt::CTRL | Qt::Key_PageDown)}},
+        {ID_VIEW_FIT, {QKeySequence(Qt::Key_Home)}},
     };
     for (const auto& [id, keys] : expected) {
         ASSERT_NE(frame.command_action(id), nullptr) << id;
@@ -333,7 +334,7 @@ TEST_F(MainFrameTest, AcceleratorsAreTheWindowsOnlyKeysAndNoKeyIsTakenTwice)
                                << action->data().toInt();
         }
     }
-    EXPECT_EQ(owner.size(), std::size_t{19});
+    EXPECT_EQ(owner.size(), std::size_t{20});
     std::size_t with_keys = 0;
     for (const QAction* action : frame.actions())
         with_keys += action->shortcuts().isEmpty() ? 0 : 1;

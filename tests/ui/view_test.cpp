@@ -3,6 +3,7 @@
 #include "app/chva_doc.h"
 #include "app/parallel_pictures.h"
 #include "app/update_hints.h"
+#include "render/picture_crop.h"
 #include "render/view_orientation.h"
 #include "render/view_picture.h"
 #include "resources/command_ids.h"
@@ -90,8 +91,8 @@ std::vector<std::uint8_t> flags(std::initializer_list<int> values)
     return result;
 }
 
-// The four views of a main window on one document, each 600 by 560 so that its client centre
-// (300, 280) is canvas pixel (256, 256).
+// The four views of a main window on one document, each 600 by 560, the canvas as large, so
+// that the default 512 by 512 picture lies at (44, 24) in it.
 class ViewTest : public ::testing::Test {
 protected:
     static constexpr int width = 600;
@@ -120,13 +121,32 @@ protected:
         recorder.updates.clear();
     }
 
+    FrameContent content()
+    {
+        return {doc().model, doc().animation, static_cast<std::uint32_t>(doc().current_frame), doc().selected,
+                doc().hidden};
+    }
+
+    static ViewState state_of(const CHVAViewBase& view)
+    {
+        return {view.orientation(), view.zoom(), view.show_grid(), view.focused_background()};
+    }
+
     // What `view`'s canvas must hold for its own state and the document as it is now.
     QImage expected_picture(const CHVAViewBase& view)
     {
-        const ViewState state{view.orientation(), view.zoom(), view.show_grid(), view.focused_background()};
-        return to_qimage(render_view_picture(
-            state, FrameContent{doc().model, doc().animation, static_cast<std::uint32_t>(doc().current_frame),
-                                doc().selected, doc().hidden}));
+        Look look;
+        look.canvas = CanvasSize{view.width(), view.height()};
+        look.pan_x = view.pan_x();
+        look.pan_y = view.pan_y();
+        return to_qimage(render_view_picture(state_of(view), content(), look));
+    }
+
+    // The middle 512 by 512 pixels of the canvas, where the unpanned picture of old lies.
+    static QImage middle(const CHVAViewBase& view)
+    {
+        const QImage& canvas = view.canvas();
+        return canvas.copy(canvas.width() / 2 - 256, canvas.height() / 2 - 256, 512, 512);
     }
 
     // Changes the picture without telling anyone, so that a redraw shows in the canvas.
@@ -138,7 +158,7 @@ protected:
     // The client point that the view tests as logical (x, y): exact multiples of the zoom.
     static QPoint client_point(const CHVAViewBase& view, int x, int y)
     {
-        return {width / 2 + view.zoom() * x, height / 2 + view.zoom() * y};
+        return {width / 2 + view.zoom().numerator() * x, height / 2 + view.zoom().numerator() * y};
     }
 
     int selection_notifications() const
@@ -178,14 +198,18 @@ TEST_F(ViewTest, ViewsStartWithTheirTitlesAndDirections)
     }
 }
 
-TEST_F(ViewTest, OpeningADocumentDrawsEveryView)
+TEST_F(ViewTest, OpeningADocumentDrawsEveryViewAsLargeAsTheViewWithThePictureOfOldInTheMiddle)
 {
     open_blocks();
-    for (CHVAViewBase* view : views())
-        EXPECT_EQ(view->canvas(), expected_picture(*view)) << view->title().toStdString();
-    // The X-Z view looks along y: section 0's voxel square at logical (-8, -1) is canvas pixels 224..231, 252..259.
-    EXPECT_EQ(xz.canvas().pixel(227, 255), to_qrgb(doc().model.palette[left_colour]));
-    EXPECT_EQ(xz.canvas().pixel(256, 255), qRgb(0, 0, 64));
+    for (CHVAViewBase* view : views()) {
+        SCOPED_TRACE(view->title().toStdString());
+        EXPECT_EQ(view->canvas().size(), QSize(width, height));
+        EXPECT_EQ(view->canvas(), expected_picture(*view));
+        EXPECT_EQ(middle(*view), to_qimage(render_view_picture(state_of(*view), content())));
+    }
+    // The X-Z view looks along y: section 0's voxel square at logical (-8, -1) is middle pixels 224..231, 252..259.
+    EXPECT_EQ(middle(xz).pixel(227, 255), to_qrgb(doc().model.palette[left_colour]));
+    EXPECT_EQ(middle(xz).pixel(256, 255), qRgb(0, 0, 64));
 }
 
 TEST_F(ViewTest, EmptyDocumentShowsOnlyBackgroundAndGrid)
@@ -193,16 +217,18 @@ TEST_F(ViewTest, EmptyDocumentShowsOnlyBackgroundAndGrid)
     xz.run_command(ID_VIEW_GRID);
     doc().UpdateAllViews(nullptr, HINT_ALL);
     ASSERT_TRUE(doc().model.sections.empty());
-    QImage expected(512, 512, QImage::Format_RGB32);
+    QImage expected(width, height, QImage::Format_RGB32);
     expected.fill(QColor(0, 0, 64));
     EXPECT_EQ(current.canvas(), expected);
-    // Zoom 4: lines every 32 pixels from the centre lines, none on row or column 0.
+    // Zoom 4: lines every 32 pixels from the centre lines (300, 280) to the canvas's edges, none
+    // on row or column 0.
     const QRgb grid = qRgb(64, 64, 196);
-    EXPECT_EQ(xz.canvas().pixel(256, 7), grid);
-    EXPECT_EQ(xz.canvas().pixel(288, 7), grid);
-    EXPECT_EQ(xz.canvas().pixel(7, 32), grid);
+    for (const int x : {12, 44, 300, 332, 588})
+        EXPECT_EQ(xz.canvas().pixel(x, 7), grid) << x;
+    for (const int y : {24, 280, 536})
+        EXPECT_EQ(xz.canvas().pixel(7, y), grid) << y;
     EXPECT_EQ(xz.canvas().pixel(0, 7), qRgb(0, 0, 64));
-    EXPECT_EQ(xz.canvas().pixel(257, 7), qRgb(0, 0, 64));
+    EXPECT_EQ(xz.canvas().pixel(301, 7), qRgb(0, 0, 64));
 }
 
 TEST_F(ViewTest, ClickChangesTheSelectionAndNotifiesOnlyOnChange)
@@ -262,8 +288,8 @@ TEST_F(ViewTest, ClickedSectionIsHighlightedInEveryView)
         EXPECT_EQ(view.canvas(), expected_picture(view)) << view.title().toStdString();
         EXPECT_NE(view.canvas(), before[i]) << view.title().toStdString();
     }
-    EXPECT_EQ(xz.canvas().pixel(227, 255), to_qrgb(doc().model.highlight_palette[left_colour]));
-    EXPECT_EQ(xz.canvas().pixel(280, 255), to_qrgb(doc().model.palette[right_colour]));
+    EXPECT_EQ(middle(xz).pixel(227, 255), to_qrgb(doc().model.highlight_palette[left_colour]));
+    EXPECT_EQ(middle(xz).pixel(280, 255), to_qrgb(doc().model.palette[right_colour]));
 }
 
 TEST_F(ViewTest, RightButtonDoesNotSelect)
@@ -285,12 +311,12 @@ TEST_F(ViewTest, HitTestAgreesWithThePictureAtZoomOne)
     for (const QSize size : {QSize(601, 533), QSize(301, 200), QSize(512, 512)}) {
         SCOPED_TRACE(size.width());
         xz.resize(size);
-        const int x0 = (size.width() - 512) >> 1;
-        const int y0 = (size.height() - 512) >> 1;
+        xz.redraw_canvas(); // a hidden view is resized without an event
+        ASSERT_EQ(xz.canvas().size(), size);
         int hits = 0;
         for (int y = (size.height() >> 1) - 16; y <= (size.height() >> 1) + 16; ++y) {
             for (int x = (size.width() >> 1) - 16; x <= (size.width() >> 1) + 16; ++x) {
-                const QRgb shown = xz.canvas().pixel(x - x0, y - y0);
+                const QRgb shown = xz.canvas().pixel(x, y);
                 const int expected = shown == left ? 0 : shown == right ? 1 : -1;
                 ASSERT_EQ(xz.hit_test(x, y), expected) << x << ", " << y;
                 hits += expected >= 0;
@@ -320,11 +346,12 @@ TEST_F(ViewTest, HitTestTruncatesTowardsZeroAtZoomFour)
 TEST_F(ViewTest, WheelZoomsByWholeNotchesAndKeepsTheRemainder)
 {
     struct Case {
-        int zoom;
+        Zoom zoom;
         std::vector<int> deltas;
-        int expected_zoom;
+        Zoom expected_zoom;
         int expected_remainder;
     };
+    const Zoom quarter(1, 4);
     const std::vector<Case> cases{
         {4, {60, 60}, 5, 0},
         {4, {-250}, 2, -10},
@@ -333,14 +360,17 @@ TEST_F(ViewTest, WheelZoomsByWholeNotchesAndKeepsTheRemainder)
         {4, {-119, -1}, 3, 0},
         {4, {-60, 240}, 5, 60},
         {8, {120}, 8, 0},
-        {1, {-360}, 1, 0},
+        {1, {-240}, quarter, 0},
+        {quarter, {-360}, quarter, 0},
+        {quarter, {120}, Zoom(1, 2), 0},
         {4, {1000}, 8, 40},
         {4, {100, INT_MAX}, 8, 107},
-        {4, {-100, INT_MIN}, 1, -108},
+        {4, {-100, INT_MIN}, quarter, -108},
     };
     open_blocks();
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(c.deltas));
+        SCOPED_TRACE(::testing::Message() << ::testing::PrintToString(c.deltas) << " from " << c.zoom.numerator() << "/"
+                                          << c.zoom.denominator());
         CHVAXZView view(doc());
         view.resize(width, height);
         view.OnZoom(c.zoom);
@@ -361,15 +391,20 @@ TEST_F(ViewTest, WheelZoomsByWholeNotchesAndKeepsTheRemainder)
 TEST_F(ViewTest, ZoomCommandsRedrawOnlyWhenTheZoomChanges)
 {
     struct Case {
-        int zoom;
+        Zoom zoom;
         int id;
-        int expected;
+        Zoom expected;
     };
+    const Zoom half(1, 2);
+    const Zoom quarter(1, 4);
     open_blocks();
     for (const Case& c : {Case{4, ID_ZOOM_IN, 5}, Case{8, ID_ZOOM_IN, 8}, Case{4, ID_ZOOM_OUT, 3},
-                          Case{1, ID_ZOOM_OUT, 1}, Case{3, ID_ZOOM_8, 8}, Case{8, ID_ZOOM_1, 1}, Case{5, ID_ZOOM_2, 2},
+                          Case{1, ID_ZOOM_OUT, half}, Case{half, ID_ZOOM_OUT, quarter}, Case{quarter, ID_ZOOM_OUT, quarter},
+                          Case{quarter, ID_ZOOM_IN, half}, Case{half, ID_ZOOM_IN, 1}, Case{3, ID_ZOOM_8, 8},
+                          Case{8, ID_ZOOM_1, 1}, Case{quarter, ID_ZOOM_1, 1}, Case{5, ID_ZOOM_2, 2},
                           Case{4, ID_ZOOM_4, 4}, Case{2, ID_ZOOM_2, 2}, Case{3, ID_ZOOM_4, 4}}) {
-        SCOPED_TRACE(::testing::Message() << "zoom " << c.zoom << ", command " << c.id);
+        SCOPED_TRACE(::testing::Message() << "zoom " << c.zoom.numerator() << "/" << c.zoom.denominator()
+                                          << ", command " << c.id);
         xz.OnZoom(c.zoom);
         change_document_silently();
         const QImage before = xz.canvas();
@@ -381,23 +416,23 @@ TEST_F(ViewTest, ZoomCommandsRedrawOnlyWhenTheZoomChanges)
 
 TEST_F(ViewTest, ZoomAndGridButtonsFollowTheView)
 {
-    for (int zoom = 1; zoom <= 8; ++zoom) {
-        SCOPED_TRACE(zoom);
+    for (const Zoom zoom : zoom_steps) {
+        SCOPED_TRACE(::testing::Message() << zoom.numerator() << "/" << zoom.denominator());
         xz.OnZoom(zoom);
-        EXPECT_EQ(xz.command_state(ID_ZOOM_IN), (CommandState{zoom < 8, false}));
-        EXPECT_EQ(xz.command_state(ID_ZOOM_OUT), (CommandState{zoom > 1, false}));
-        for (const int id : {ID_ZOOM_1, ID_ZOOM_2, ID_ZOOM_4, ID_ZOOM_8, ID_VIEW_TOP, ID_ROTATE_UP})
+        EXPECT_EQ(xz.command_state(ID_ZOOM_IN), (CommandState{zoom != Zoom(8), false}));
+        EXPECT_EQ(xz.command_state(ID_ZOOM_OUT), (CommandState{zoom != Zoom(1, 4), false}));
+        for (const int id : {ID_ZOOM_1, ID_ZOOM_2, ID_ZOOM_4, ID_ZOOM_8, ID_VIEW_TOP, ID_ROTATE_UP, ID_VIEW_FIT})
             EXPECT_EQ(xz.command_state(id), (CommandState{true, false})) << id;
     }
     EXPECT_EQ(xz.command_state(ID_VIEW_GRID), (CommandState{true, false}));
     xz.run_command(ID_VIEW_GRID);
     EXPECT_TRUE(xz.show_grid());
     EXPECT_EQ(xz.command_state(ID_VIEW_GRID), (CommandState{true, true}));
-    EXPECT_EQ(xz.canvas().pixel(256, 7), qRgb(64, 64, 196));
+    EXPECT_EQ(xz.canvas().pixel(300, 7), qRgb(64, 64, 196));
     xz.run_command(ID_VIEW_GRID);
     EXPECT_FALSE(xz.show_grid());
     EXPECT_EQ(xz.command_state(ID_VIEW_GRID), (CommandState{true, false}));
-    EXPECT_EQ(xz.canvas().pixel(256, 7), qRgb(0, 0, 64));
+    EXPECT_EQ(xz.canvas().pixel(300, 7), qRgb(0, 0, 64));
     // Each view answers for itself.
     EXPECT_EQ(yz.command_state(ID_ZOOM_IN), (CommandState{true, false}));
 }
@@ -476,7 +511,9 @@ TEST_F(ViewTest, ContextMenuHasItsItemsInOrder)
           {"&Left", ID_VIEW_LEFT},
           {"&Right", ID_VIEW_RIGHT},
           {"&Game View", ID_VIEW_GAME}}},
-        {"&Zoom", {{"x&1", ID_ZOOM_1}, {"x&2", ID_ZOOM_2}, {"x&4", ID_ZOOM_4}, {"x&8", ID_ZOOM_8}}},
+        {"&Zoom",
+         {{"x&1", ID_ZOOM_1}, {"x&2", ID_ZOOM_2}, {"x&4", ID_ZOOM_4}, {"x&8", ID_ZOOM_8}, {"", 0},
+          {"F&it\tHome", ID_VIEW_FIT}}},
         {"&Frame",
          {{"&First\tCtrl+PgUp", ID_FRAME_FIRST},
           {"&Previous\tPgUp", ID_FRAME_PREVIOUS},
@@ -632,24 +669,23 @@ TEST_F(ViewTest, NotificationsRedrawForHintZeroOrAnyOfTheFiveLowBits)
     }
 }
 
-TEST_F(ViewTest, PaintingCopiesTheCanvasIntoTheMiddleAndFillsTheMargin)
+TEST_F(ViewTest, PaintingCopiesTheCanvasOverTheWholeView)
 {
     open_blocks();
-    for (const QSize size : {QSize(600, 560), QSize(301, 200), QSize(513, 511)}) {
+    for (const QSize size : {QSize(600, 560), QSize(301, 200), QSize(513, 511), QSize(900, 700)}) {
         SCOPED_TRACE(size.width());
         xz.resize(size);
+        xz.grab(); // a hidden view hears of its new size, and redraws, when it is next painted
         const QImage canvas = xz.canvas();
+        ASSERT_EQ(canvas.size(), size);
         change_document_silently(); // painting must not draw the model
         const QImage painted = xz.grab().toImage().convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(painted.size(), size);
-        const int x0 = (size.width() - 512) >> 1;
-        const int y0 = (size.height() - 512) >> 1;
         const QRect label = xz.corner_label_rect();
         int label_pixels = 0;
         for (int y = 0; y < size.height(); ++y) {
             for (int x = 0; x < size.width(); ++x) {
-                const bool on_canvas = x - x0 >= 0 && x - x0 < 512 && y - y0 >= 0 && y - y0 < 512;
-                const QRgb expected = on_canvas ? canvas.pixel(x - x0, y - y0) : qRgb(0, 0, 64);
+                const QRgb expected = canvas.pixel(x, y);
                 if (label.contains(x, y)) {
                     label_pixels += painted.pixel(x, y) != expected;
                     continue;
@@ -739,6 +775,144 @@ TEST_F(ViewTest, ViewsDrawnSideBySideShowWhatEachDrawsAlone)
     }
 }
 
+// The picture follows the middle button and Shift with the arrows, in that view alone, and a
+// click picks on the moved picture.
+TEST_F(ViewTest, PanningMovesThePictureByExactlyTheDraggedPixels)
+{
+    open_blocks();
+    const auto send_mouse = [this](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(at), xz.mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&xz, &event);
+    };
+    // Shifted by (dx, dy): `after` holds `before`'s pixels moved, and the background where none came from.
+    const auto expect_shifted = [](const QImage& before, const QImage& after, int dx, int dy) {
+        ASSERT_EQ(before.size(), after.size());
+        int moved = 0;
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x) {
+                const bool inside = before.rect().contains(x - dx, y - dy);
+                const QRgb expected = inside ? before.pixel(x - dx, y - dy) : qRgb(0, 0, 64);
+                ASSERT_EQ(after.pixel(x, y), expected) << x << ", " << y;
+                moved += inside && expected != qRgb(0, 0, 64);
+            }
+        EXPECT_GT(moved, 0) << "the model stays in sight";
+    };
+    const QImage start = xz.canvas();
+    const QImage other = yz.canvas();
+
+    // The button goes down, the pointer moves twice and comes back up: the moves add up.
+    send_mouse(QEvent::MouseButtonPress, {100, 100}, Qt::MiddleButton, Qt::MiddleButton);
+    send_mouse(QEvent::MouseMove, {130, 90}, Qt::NoButton, Qt::MiddleButton);
+    send_mouse(QEvent::MouseMove, {137, 95}, Qt::NoButton, Qt::MiddleButton);
+    send_mouse(QEvent::MouseButtonRelease, {137, 95}, Qt::MiddleButton, Qt::NoButton);
+    send_mouse(QEvent::MouseMove, {300, 300}, Qt::NoButton, Qt::NoButton); // no button: no pan
+    EXPECT_EQ(xz.pan_x(), 37);
+    EXPECT_EQ(xz.pan_y(), -5);
+    expect_shifted(start, xz.canvas(), 37, -5);
+    EXPECT_EQ(xz.canvas(), expected_picture(xz));
+    EXPECT_EQ(yz.canvas(), other) << "panning is the view's own";
+    EXPECT_EQ(doc().selected, flags({0, 0})) << "the middle button selects nothing";
+
+    QTest::keyClick(&xz, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(&xz, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(&xz, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(&xz, Qt::Key_Left); // a plain arrow does not pan
+    EXPECT_EQ(xz.pan_x(), 37 - CHVAViewBase::pan_step);
+    EXPECT_EQ(xz.pan_y(), -5 + 2 * CHVAViewBase::pan_step);
+    expect_shifted(start, xz.canvas(), 37 - 32, -5 + 64);
+
+    // The left block's voxel at logical (-8, -1) has moved with the picture; so has the pick.
+    const QPoint block = client_point(xz, -8, -1) + QPoint(xz.pan_x(), xz.pan_y());
+    EXPECT_EQ(xz.hit_test(client_point(xz, -8, -1).x(), client_point(xz, -8, -1).y()), -1);
+    QTest::mouseClick(&xz, Qt::LeftButton, Qt::NoModifier, block);
+    EXPECT_EQ(doc().selected, flags({1, 0}));
+}
+
+// Fit frames the whole animation: drawn on a canvas larger on every side with the same
+// framing, no frame puts a voxel outside the part that the view shows.
+TEST_F(ViewTest, FitShowsEveryVoxelOfEveryFrameAtTheLargestZoomThatDoes)
+{
+    HvaFile animation;
+    animation.section_names = {"base", "top"};
+    for (int f = 0; f < 3; ++f) {
+        animation.transforms.push_back(test_support::translation(-40.0f, -40.0f, -20.0f));
+        animation.transforms.push_back(test_support::translation(-40.0f + 120.0f * f, -40.0f, 30.0f * f));
+    }
+    app_test::write_bytes(program.path("wide.vxl"), block_model().bytes());
+    app_test::write_bytes(program.path("wide.hva"), animation.bytes());
+    ASSERT_EQ(program.app.open_document_file(program.path("wide.hva")), Application::OpenResult::opened);
+
+    const int margin = 400;
+    // The rectangle of drawn pixels over every frame, on a canvas `margin` larger on each side.
+    const auto drawn_over_all_frames = [&](const CHVAViewBase& view, Zoom zoom) {
+        Look look;
+        look.canvas = CanvasSize{view.width() + 2 * margin, view.height() + 2 * margin};
+        look.pan_x = view.pan_x();
+        look.pan_y = view.pan_y();
+        ViewState state = state_of(view);
+        state.zoom = zoom;
+        PixelRect all;
+        for (std::uint32_t f = 0; f < doc().animation.frame_count; ++f) {
+            const FrameContent frame{doc().model, doc().animation, f, doc().selected, doc().hidden};
+            all = united(all, drawn_rect(render_view_picture(state, frame, look), to_pixel(view_background)));
+        }
+        return all;
+    };
+    for (CHVAViewBase* view : std::array<CHVAViewBase*, 2>{&xz, &current}) {
+        SCOPED_TRACE(view->title().toStdString());
+        view->resize(200, 150);
+        view->OnZoom(8);
+        QTest::keyClick(view, Qt::Key_Home);
+        const QRect shown(margin, margin, 200, 150);
+        const PixelRect drawn = drawn_over_all_frames(*view, view->zoom());
+        ASSERT_FALSE(drawn.empty());
+        EXPECT_TRUE(shown.contains(QRect(drawn.x, drawn.y, drawn.width, drawn.height)))
+            << drawn.x << ", " << drawn.y << ", " << drawn.width << " x " << drawn.height;
+        EXPECT_EQ(view->canvas(), expected_picture(*view));
+        EXPECT_GT(view->zoom().denominator(), 1) << "wider than 200 units";
+        // One step larger and some frame would not fit, however it were centred.
+        const auto next = std::ranges::find(zoom_steps, view->zoom()) + 1;
+        ASSERT_NE(next, zoom_steps.end());
+        const PixelRect larger = drawn_over_all_frames(*view, *next);
+        EXPECT_TRUE(larger.width > 200 || larger.height > 150) << larger.width << " x " << larger.height;
+    }
+    EXPECT_EQ(yz.zoom(), 4) << "Fit acts on one view";
+    EXPECT_EQ(yz.pan_x(), 0);
+}
+
+// Below zoom 1 the model is drawn smaller about the same origin and the corner says so.
+TEST_F(ViewTest, ZoomBelowOneDrawsASmallerPicture)
+{
+    open_blocks();
+    const auto drawn_width = [](const QImage& canvas) {
+        int left = canvas.width();
+        int right = -1;
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x)
+                if (canvas.pixel(x, y) != qRgb(0, 0, 64)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return right - left + 1;
+    };
+    xz.OnZoom(1);
+    const int at_one = drawn_width(xz.canvas());
+    struct Case {
+        Zoom zoom;
+        const char* label;
+    };
+    for (const Case& c : {Case{Zoom(1, 2), "Zoom 1/2"}, Case{Zoom(1, 4), "Zoom 1/4"}}) {
+        SCOPED_TRACE(c.label);
+        xz.run_command(ID_ZOOM_OUT);
+        EXPECT_EQ(xz.zoom(), c.zoom);
+        EXPECT_EQ(xz.canvas(), expected_picture(xz));
+        EXPECT_EQ(xz.corner_label().lines, (QStringList{"X-Z Plane", QString::fromLatin1(c.label)}));
+        // The blocks span logical x -10..10, 21 units: at 1/2 and 1/4 about 10 and 5 pixels.
+        EXPECT_NEAR(drawn_width(xz.canvas()), at_one / c.zoom.denominator(), 1);
+    }
+    EXPECT_EQ(at_one, 21);
+}
+
 TEST_F(ViewTest, RealFilesLookInEveryViewAsTheirPicture)
 {
     REQUIRE_REAL_DATA();
@@ -759,7 +933,7 @@ TEST_F(ViewTest, RealFilesLookInEveryViewAsTheirPicture)
                               Case{&xz, ViewDirection::xz}, Case{&yz, ViewDirection::yz}}) {
             const QImage expected =
                 to_qimage(render_view_picture(ViewState{orientation_of(c.direction)}, content, preview));
-            EXPECT_EQ(c.view->canvas(), expected) << c.view->title().toStdString();
+            EXPECT_EQ(middle(*c.view), expected) << c.view->title().toStdString();
             QImage background(512, 512, QImage::Format_RGB32);
             background.fill(QColor(0, 0, 64));
             EXPECT_NE(expected, background) << "the model shows";
