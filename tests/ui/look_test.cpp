@@ -138,10 +138,13 @@ protected:
         frame().update_command_states();
     }
 
-    // The picture of the active view under `look`, its state as it is now.
-    QImage picture(const Look& look)
+    // The picture of the active view under `look`, its state, canvas and pan as they are now.
+    QImage picture(Look look)
     {
         const ViewState state{view().orientation(), view().zoom(), view().show_grid(), view().focused_background()};
+        look.canvas = CanvasSize{view().canvas().width(), view().canvas().height()};
+        look.pan_x = view().pan_x();
+        look.pan_y = view().pan_y();
         return to_qimage(render_view_picture(
             state, FrameContent{doc().model, doc().animation, 0, doc().selected, doc().hidden}, look));
     }
