@@ -228,86 +228,122 @@ struct ColumnScan {
     std::size_t needed = 0;      // for more_bytes: how many bytes must be there
 };
 
-// Checks each column with bytes against its declared start and its spans against the column's
-// height, and records where each column starts. Kept free of anything but the walk, so that
-// the loop runs in registers.
-[[gnu::noinline]] void scan_columns(const std::int32_t* declared, std::size_t n, std::uint32_t height,
-                                    const std::uint8_t* bytes, std::size_t size, std::uint32_t* starts,
-                                    ColumnScan& scan)
+// Walks one column's spans from `at` with every check: stops at its end, at a fault, or where
+// it needs bytes beyond `size` (saying how many in `needed`).
+ColumnScan::Stop walk_column(const std::uint8_t* bytes, std::size_t size, std::size_t& at, std::uint32_t& remaining,
+                             std::size_t& needed)
 {
     using Stop = ColumnScan::Stop;
-    // A span that starts before here lies wholly in the bytes: the longest has 255 voxels.
+    while (remaining > 0) {
+        if (size - at < 2) {
+            needed = at + 2;
+            return Stop::more_bytes;
+        }
+        const std::uint32_t skip = bytes[at];
+        const std::uint32_t count = bytes[at + 1];
+        if (skip + count > remaining)
+            return Stop::too_many_cells;
+        const std::size_t repeated = at + 2 + 2 * std::size_t{count};
+        if (repeated >= size) {
+            needed = repeated + 1;
+            return Stop::more_bytes;
+        }
+        if (bytes[repeated] != count)
+            return Stop::count_differs;
+        at = repeated + 1;
+        remaining -= skip + count;
+    }
+    return Stop::done;
+}
+
+// The quick pass over the columns from j on: records where each starts, and stops at the first
+// one it cannot vouch for, or at n. Where every span of a column surely lies in the bytes
+// (before `roomy_end`), it only subtracts each span's cells from the column's height and
+// compares each repeated count; a column that does not come out exact is left to walk_column,
+// which says what is wrong. The walks of the columns are what reading costs: aligned, the
+// function's jumps fall at the same places in every build, and its loop is written in the form
+// that was fastest on the benchmark machine (where jumps fall moves it by a third).
+[[gnu::noinline, gnu::aligned(64)]] std::size_t quick_columns(const std::int32_t* declared, std::size_t j,
+                                                              std::size_t n, std::int32_t height,
+                                                              const std::uint8_t* bytes, std::size_t roomy_end,
+                                                              std::uint32_t* starts, std::size_t& end)
+{
+    std::size_t at = end;
+    for (; j < n; ++j) {
+        const std::int32_t d = declared[j];
+        starts[j] = static_cast<std::uint32_t>(at);
+        if (static_cast<std::int64_t>(d) != static_cast<std::int64_t>(at)) {
+            if (d == layout::empty_column)
+                continue;
+            break;
+        }
+        // Equal, but taken from the table (the cast keeps the compiler from using `at`): the
+        // walk of this column then need not wait for the walk of the one before.
+        std::size_t p = static_cast<std::uint32_t>(d);
+        std::int32_t left = height; // goes below 0 where a span holds more cells than are left
+        if (left > 0) {
+            do {
+                if (p >= roomy_end)
+                    break;
+                const std::size_t skip = bytes[p];
+                const std::size_t count = bytes[p + 1];
+                const std::size_t repeated = p + 2 + 2 * count;
+                if (bytes[repeated] != count)
+                    break;
+                p = repeated + 1;
+                left -= static_cast<std::int32_t>(skip + count);
+            } while (left > 0);
+        }
+        if (left != 0) // a column of height 0 ends where it starts
+            break;
+        at = p;
+    }
+    end = at;
+    return j;
+}
+
+// Checks each column with bytes against its declared start and its spans against the column's
+// height, and records where each column starts.
+void scan_columns(const std::int32_t* declared, std::size_t n, std::uint32_t height, const std::uint8_t* bytes,
+                  std::size_t size, std::uint32_t* starts, ColumnScan& scan)
+{
+    using Stop = ColumnScan::Stop;
+    // A span that starts before here lies wholly in the bytes (the longest has 255 voxels) and
+    // ends below 4 GiB, so the quick pass needs neither check.
     constexpr std::size_t longest_span = 3 + 2 * 255;
-    const std::size_t roomy_end = size > longest_span ? size - longest_span : 0;
+    const std::size_t roomy_end = std::min<std::size_t>(size > longest_span ? size - longest_span : 0,
+                                                        std::numeric_limits<std::uint32_t>::max() - longest_span);
     std::size_t j = scan.column;
     std::size_t at = scan.at;
     std::uint32_t remaining = scan.remaining;
-    bool inside = scan.inside;
     Stop stop = Stop::done;
-    for (; j < n; ++j) {
+    bool inside = scan.inside;
+    while (true) {
         if (!inside) {
-            starts[j] = static_cast<std::uint32_t>(at);
+            j = quick_columns(declared, j, n, static_cast<std::int32_t>(height), bytes, roomy_end, starts, at);
+            if (j == n)
+                break;
+            // Column j is misplaced, or needs every check.
             const std::int32_t d = declared[j];
-            if (d == layout::empty_column)
-                continue;
             if (static_cast<std::int64_t>(d) != static_cast<std::int64_t>(at)) {
                 stop = Stop::misplaced;
                 break;
             }
-            // Equal, but taken from the table: the walk of this column then need not wait for
-            // the walk of the one before, and the processor overlaps the two.
-            at = static_cast<std::uint32_t>(d);
-            inside = true;
             remaining = height;
         }
-        // Where a span surely fits, the bounds need no checks and the two faults share a branch.
-        while (remaining > 0 && at < roomy_end) {
-            const std::uint32_t skip = bytes[at];
-            const std::uint32_t count = bytes[at + 1];
-            const std::size_t repeated = at + 2 + 2 * std::size_t{count};
-            if ((skip + count > remaining) | (bytes[repeated] != count))
-                break; // the checked walk below says which
-            at = repeated + 1;
-            remaining -= skip + count;
-        }
-        while (remaining > 0) {
-            if (size - at < 2) {
-                scan.needed = at + 2;
-                stop = Stop::more_bytes;
-                break;
-            }
-            const std::uint32_t skip = bytes[at];
-            const std::uint32_t count = bytes[at + 1];
-            if (skip + count > remaining) {
-                stop = Stop::too_many_cells;
-                break;
-            }
-            const std::size_t repeated = at + 2 + 2 * std::size_t{count};
-            if (repeated >= size) {
-                scan.needed = repeated + 1;
-                stop = Stop::more_bytes;
-                break;
-            }
-            if (bytes[repeated] != count) {
-                stop = Stop::count_differs;
-                break;
-            }
-            at = repeated + 1;
-            remaining -= skip + count;
-        }
+        stop = walk_column(bytes, size, at, remaining, scan.needed);
+        if (stop == Stop::done && at > std::numeric_limits<std::uint32_t>::max())
+            stop = Stop::too_big;
         if (stop != Stop::done)
             break;
         inside = false;
-        if (at > std::numeric_limits<std::uint32_t>::max()) {
-            stop = Stop::too_big;
-            break;
-        }
+        ++j;
     }
     scan.stop = stop;
     scan.column = j;
     scan.at = at;
     scan.remaining = remaining;
-    scan.inside = inside;
+    scan.inside = stop == Stop::more_bytes || stop == Stop::too_many_cells || stop == Stop::count_differs;
     if (stop == Stop::done)
         starts[n] = static_cast<std::uint32_t>(at);
 }
