@@ -257,15 +257,18 @@ ColumnScan::Stop walk_column(const std::uint8_t* bytes, std::size_t size, std::s
 }
 
 // The quick pass over the columns from j on: records where each starts, and stops at the first
-// one it cannot vouch for, or at n. Where every span of a column surely lies in the bytes
-// (before `roomy_end`), it only subtracts each span's cells from the column's height and
-// compares each repeated count; a column that does not come out exact is left to walk_column,
-// which says what is wrong. The walks of the columns are what reading costs: aligned, the
-// function's jumps fall at the same places in every build, and its loop is written in the form
-// that was fastest on the benchmark machine (where jumps fall moves it by a third).
+// one it cannot vouch for, or at n. It only subtracts each span's cells from the column's height
+// and compares each repeated count; a column that does not come out exact is left to
+// walk_column, which says what is wrong. Every span it reads must lie in the bytes: in the
+// main pass, all spans that start before `limit` surely do; near the end of the bytes
+// (`near_end`), `limit` is their end and each span is checked against it.
+// The walks of the columns are what reading costs. Aligned, the main pass's jumps fall at the
+// same places in every build with this compiler, and its loop is written in the form that was
+// fastest on the benchmark machine: where the jumps fall moves its speed by a third.
+template <bool near_end>
 [[gnu::noinline, gnu::aligned(64)]] std::size_t quick_columns(const std::int32_t* declared, std::size_t j,
                                                               std::size_t n, std::int32_t height,
-                                                              const std::uint8_t* bytes, std::size_t roomy_end,
+                                                              const std::uint8_t* bytes, std::size_t limit,
                                                               std::uint32_t* starts, std::size_t& end)
 {
     std::size_t at = end;
@@ -283,8 +286,12 @@ ColumnScan::Stop walk_column(const std::uint8_t* bytes, std::size_t size, std::s
         std::int32_t left = height; // goes below 0 where a span holds more cells than are left
         if (left > 0) {
             do {
-                if (p >= roomy_end)
+                if constexpr (near_end) {
+                    if (limit - p < 2 || p + 2 + 2 * std::size_t{bytes[p + 1]} >= limit)
+                        break;
+                } else if (p >= limit) {
                     break;
+                }
                 const std::size_t skip = bytes[p];
                 const std::size_t count = bytes[p + 1];
                 const std::size_t repeated = p + 2 + 2 * count;
@@ -309,10 +316,13 @@ void scan_columns(const std::int32_t* declared, std::size_t n, std::uint32_t hei
 {
     using Stop = ColumnScan::Stop;
     // A span that starts before here lies wholly in the bytes (the longest has 255 voxels) and
-    // ends below 4 GiB, so the quick pass needs neither check.
+    // ends below 4 GiB; the quick pass near the end checks each span against the end of the
+    // bytes, or 4 GiB. Columns that end there need no check against 4 GiB.
     constexpr std::size_t longest_span = 3 + 2 * 255;
-    const std::size_t roomy_end = std::min<std::size_t>(size > longest_span ? size - longest_span : 0,
-                                                        std::numeric_limits<std::uint32_t>::max() - longest_span);
+    constexpr std::size_t within_4_gib = std::numeric_limits<std::uint32_t>::max();
+    const std::size_t roomy_end =
+        std::min(size > longest_span ? size - longest_span : 0, within_4_gib - longest_span);
+    const std::size_t bytes_end = std::min(size, within_4_gib);
     std::size_t j = scan.column;
     std::size_t at = scan.at;
     std::uint32_t remaining = scan.remaining;
@@ -320,7 +330,10 @@ void scan_columns(const std::int32_t* declared, std::size_t n, std::uint32_t hei
     bool inside = scan.inside;
     while (true) {
         if (!inside) {
-            j = quick_columns(declared, j, n, static_cast<std::int32_t>(height), bytes, roomy_end, starts, at);
+            const auto h = static_cast<std::int32_t>(height);
+            j = quick_columns<false>(declared, j, n, h, bytes, roomy_end, starts, at);
+            if (j < n)
+                j = quick_columns<true>(declared, j, n, h, bytes, bytes_end, starts, at);
             if (j == n)
                 break;
             // Column j is misplaced, or needs every check.
