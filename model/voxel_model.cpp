@@ -228,86 +228,135 @@ struct ColumnScan {
     std::size_t needed = 0;      // for more_bytes: how many bytes must be there
 };
 
-// Checks each column with bytes against its declared start and its spans against the column's
-// height, and records where each column starts. Kept free of anything but the walk, so that
-// the loop runs in registers.
-[[gnu::noinline]] void scan_columns(const std::int32_t* declared, std::size_t n, std::uint32_t height,
-                                    const std::uint8_t* bytes, std::size_t size, std::uint32_t* starts,
-                                    ColumnScan& scan)
+// Walks one column's spans from `at` with every check: stops at its end, at a fault, or where
+// it needs bytes beyond `size` (saying how many in `needed`).
+ColumnScan::Stop walk_column(const std::uint8_t* bytes, std::size_t size, std::size_t& at, std::uint32_t& remaining,
+                             std::size_t& needed)
 {
     using Stop = ColumnScan::Stop;
-    // A span that starts before here lies wholly in the bytes: the longest has 255 voxels.
+    while (remaining > 0) {
+        if (size - at < 2) {
+            needed = at + 2;
+            return Stop::more_bytes;
+        }
+        const std::uint32_t skip = bytes[at];
+        const std::uint32_t count = bytes[at + 1];
+        if (skip + count > remaining)
+            return Stop::too_many_cells;
+        const std::size_t repeated = at + 2 + 2 * std::size_t{count};
+        if (repeated >= size) {
+            needed = repeated + 1;
+            return Stop::more_bytes;
+        }
+        if (bytes[repeated] != count)
+            return Stop::count_differs;
+        at = repeated + 1;
+        remaining -= skip + count;
+    }
+    return Stop::done;
+}
+
+// The quick pass over the columns from j on: records where each starts, and stops at the first
+// one it cannot vouch for, or at n. It only subtracts each span's cells from the column's height
+// and compares each repeated count; a column that does not come out exact is left to
+// walk_column, which says what is wrong. Every span it reads must lie in the bytes: in the
+// main pass, all spans that start before `limit` surely do; near the end of the bytes
+// (`near_end`), `limit` is their end and each span is checked against it.
+// The walks of the columns are what reading costs. Aligned, the main pass's jumps fall at the
+// same places in every build with this compiler, and its loop is written in the form that was
+// fastest on the benchmark machine: where the jumps fall moves its speed by a third.
+template <bool near_end>
+[[gnu::noinline, gnu::aligned(64)]] std::size_t quick_columns(const std::int32_t* declared, std::size_t j,
+                                                              std::size_t n, std::int32_t height,
+                                                              const std::uint8_t* bytes, std::size_t limit,
+                                                              std::uint32_t* starts, std::size_t& end)
+{
+    std::size_t at = end;
+    for (; j < n; ++j) {
+        const std::int32_t d = declared[j];
+        starts[j] = static_cast<std::uint32_t>(at);
+        if (static_cast<std::int64_t>(d) != static_cast<std::int64_t>(at)) {
+            if (d == layout::empty_column)
+                continue;
+            break;
+        }
+        // Equal, but taken from the table (the cast keeps the compiler from using `at`): the
+        // walk of this column then need not wait for the walk of the one before.
+        std::size_t p = static_cast<std::uint32_t>(d);
+        std::int32_t left = height; // goes below 0 where a span holds more cells than are left
+        if (left > 0) {
+            do {
+                if constexpr (near_end) {
+                    if (limit - p < 2 || p + 2 + 2 * std::size_t{bytes[p + 1]} >= limit)
+                        break;
+                } else if (p >= limit) {
+                    break;
+                }
+                const std::size_t skip = bytes[p];
+                const std::size_t count = bytes[p + 1];
+                const std::size_t repeated = p + 2 + 2 * count;
+                if (bytes[repeated] != count)
+                    break;
+                p = repeated + 1;
+                left -= static_cast<std::int32_t>(skip + count);
+            } while (left > 0);
+        }
+        if (left != 0) // a column of height 0 ends where it starts
+            break;
+        at = p;
+    }
+    end = at;
+    return j;
+}
+
+// Checks each column with bytes against its declared start and its spans against the column's
+// height, and records where each column starts.
+void scan_columns(const std::int32_t* declared, std::size_t n, std::uint32_t height, const std::uint8_t* bytes,
+                  std::size_t size, std::uint32_t* starts, ColumnScan& scan)
+{
+    using Stop = ColumnScan::Stop;
+    // A span that starts before here lies wholly in the bytes (the longest has 255 voxels) and
+    // ends below 4 GiB; the quick pass near the end checks each span against the end of the
+    // bytes, or 4 GiB. Columns that end there need no check against 4 GiB.
     constexpr std::size_t longest_span = 3 + 2 * 255;
-    const std::size_t roomy_end = size > longest_span ? size - longest_span : 0;
+    constexpr std::size_t within_4_gib = std::numeric_limits<std::uint32_t>::max();
+    const std::size_t roomy_end =
+        std::min(size > longest_span ? size - longest_span : 0, within_4_gib - longest_span);
+    const std::size_t bytes_end = std::min(size, within_4_gib);
     std::size_t j = scan.column;
     std::size_t at = scan.at;
     std::uint32_t remaining = scan.remaining;
-    bool inside = scan.inside;
     Stop stop = Stop::done;
-    for (; j < n; ++j) {
+    bool inside = scan.inside;
+    while (true) {
         if (!inside) {
-            starts[j] = static_cast<std::uint32_t>(at);
+            const auto h = static_cast<std::int32_t>(height);
+            j = quick_columns<false>(declared, j, n, h, bytes, roomy_end, starts, at);
+            if (j < n)
+                j = quick_columns<true>(declared, j, n, h, bytes, bytes_end, starts, at);
+            if (j == n)
+                break;
+            // Column j is misplaced, or needs every check.
             const std::int32_t d = declared[j];
-            if (d == layout::empty_column)
-                continue;
             if (static_cast<std::int64_t>(d) != static_cast<std::int64_t>(at)) {
                 stop = Stop::misplaced;
                 break;
             }
-            // Equal, but taken from the table: the walk of this column then need not wait for
-            // the walk of the one before, and the processor overlaps the two.
-            at = static_cast<std::uint32_t>(d);
-            inside = true;
             remaining = height;
         }
-        // Where a span surely fits, the bounds need no checks and the two faults share a branch.
-        while (remaining > 0 && at < roomy_end) {
-            const std::uint32_t skip = bytes[at];
-            const std::uint32_t count = bytes[at + 1];
-            const std::size_t repeated = at + 2 + 2 * std::size_t{count};
-            if ((skip + count > remaining) | (bytes[repeated] != count))
-                break; // the checked walk below says which
-            at = repeated + 1;
-            remaining -= skip + count;
-        }
-        while (remaining > 0) {
-            if (size - at < 2) {
-                scan.needed = at + 2;
-                stop = Stop::more_bytes;
-                break;
-            }
-            const std::uint32_t skip = bytes[at];
-            const std::uint32_t count = bytes[at + 1];
-            if (skip + count > remaining) {
-                stop = Stop::too_many_cells;
-                break;
-            }
-            const std::size_t repeated = at + 2 + 2 * std::size_t{count};
-            if (repeated >= size) {
-                scan.needed = repeated + 1;
-                stop = Stop::more_bytes;
-                break;
-            }
-            if (bytes[repeated] != count) {
-                stop = Stop::count_differs;
-                break;
-            }
-            at = repeated + 1;
-            remaining -= skip + count;
-        }
+        stop = walk_column(bytes, size, at, remaining, scan.needed);
+        if (stop == Stop::done && at > std::numeric_limits<std::uint32_t>::max())
+            stop = Stop::too_big;
         if (stop != Stop::done)
             break;
         inside = false;
-        if (at > std::numeric_limits<std::uint32_t>::max()) {
-            stop = Stop::too_big;
-            break;
-        }
+        ++j;
     }
     scan.stop = stop;
     scan.column = j;
     scan.at = at;
     scan.remaining = remaining;
-    scan.inside = inside;
+    scan.inside = stop == Stop::more_bytes || stop == Stop::too_many_cells || stop == Stop::count_differs;
     if (stop == Stop::done)
         starts[n] = static_cast<std::uint32_t>(at);
 }
