@@ -111,13 +111,14 @@ Window window_of(PixelSurface::LogicalRange lefts, PixelSurface::LogicalRange to
 // The pixel a voxel is filled with, from its colour byte and the normal byte after it. Lighting
 // changes only this; where and in which order squares land is the same for every shade.
 struct FlatShade {
-    PixelPalette pixels;
+    const std::uint32_t* pixels;
     std::uint32_t operator()(const std::uint8_t* voxel) const { return pixels[voxel[0]]; }
 };
 
+// The row of the normal's level, then the colour within it.
 struct LitShade {
-    LitPixels pixels;
-    std::uint32_t operator()(const std::uint8_t* voxel) const { return pixels(voxel[0], voxel[1]); }
+    std::array<const std::uint32_t*, 256> rows;
+    std::uint32_t operator()(const std::uint8_t* voxel) const { return rows[voxel[1]][voxel[0]]; }
 };
 
 // Fills runs whose squares all lie wholly inside a surface of `Factor` pixels per unit, with
@@ -339,16 +340,32 @@ void draw_shaded(const VoxelSection& section, const render_detail::SectionWalk& 
 
 } // namespace
 
-void draw_section(const VoxelSection& section, DrawSurface& surface, const Palette& palette, const Matrix34& matrix,
-                  const Lighting& lighting)
+SectionColours::SectionColours(const Palette& palette, const Lighting& lighting) : lighting_(lighting), flat_(palette) {}
+
+LitPalette& SectionColours::lit()
+{
+    if (!lit_)
+        lit_.emplace(flat_, lighting_);
+    return *lit_;
+}
+
+void draw_section(const VoxelSection& section, DrawSurface& surface, SectionColours& colours, const Matrix34& matrix)
 {
     const render_detail::SectionWalk walk = render_detail::plan_walk(section, matrix);
     if (walk.empty)
         return;
-    if (const std::optional<ShadeLevels> levels = shade_levels(section.normals_mode, matrix, lighting))
-        draw_shaded(section, walk, surface, LitShade{LitPixels(palette, *levels)});
-    else
-        draw_shaded(section, walk, surface, FlatShade{PixelPalette(palette)});
+    if (const std::optional<ShadeLevels> levels = shade_levels(section.normals_mode, matrix, colours.lighting())) {
+        draw_shaded(section, walk, surface, LitShade{colours.lit().rows_for(*levels)});
+    } else {
+        draw_shaded(section, walk, surface, FlatShade{colours.flat().data()});
+    }
+}
+
+void draw_section(const VoxelSection& section, DrawSurface& surface, const Palette& palette, const Matrix34& matrix,
+                  const Lighting& lighting)
+{
+    SectionColours colours(palette, lighting);
+    draw_section(section, surface, colours, matrix);
 }
 
 void VoxelSection::draw(DrawSurface& surface, const Palette& palette, const Matrix34& matrix) const
