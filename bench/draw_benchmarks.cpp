@@ -145,16 +145,19 @@ void fill_recorded(const SquareRecorder& recorded, std::uint32_t* pixels)
 {
     constexpr int side = 2 * Factor;
     for (const SquareRecorder::Square& s : recorded.squares) {
+        // A copy: read through `s` after each store (which might alias it), the colour would be
+        // loaded again for every pixel, a cost the drawing does not pay.
+        const std::uint32_t pixel = s.pixel;
         if ((s.offset & SquareRecorder::clipped_flag) == 0) {
             std::uint32_t* p = pixels + s.offset;
             for (int r = 0; r < side; ++r, p += 512)
                 for (int c = 0; c < side; ++c)
-                    p[c] = s.pixel;
+                    p[c] = pixel;
         } else {
             const SquareRecorder::Rect& r = recorded.clipped[s.offset & ~SquareRecorder::clipped_flag];
             for (std::int64_t y = r.y0; y < r.y1; ++y)
                 for (std::int64_t x = r.x0; x < r.x1; ++x)
-                    pixels[y * 512 + x] = s.pixel;
+                    pixels[y * 512 + x] = pixel;
         }
     }
 }

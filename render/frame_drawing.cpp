@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -68,11 +69,18 @@ void draw_frame(const VoxelModel& model, std::uint32_t frame, DrawSurface& surfa
     if (list.entries.empty())
         return;
     const FramePalettes palettes = frame_palettes(model, look);
+    SectionColours ordinary(palettes.ordinary, look.lighting);
+    std::optional<SectionColours> highlight;
     for (const DrawEntry& entry : list.entries) {
         if (flag_set(hidden, entry.index))
             continue;
-        const Palette& colours = flag_set(selected, entry.index) ? palettes.highlight : palettes.ordinary;
-        draw_section(model.sections[entry.index], surface, colours, *entry.matrix, look.lighting);
+        SectionColours* colours = &ordinary;
+        if (flag_set(selected, entry.index)) {
+            if (!highlight)
+                highlight.emplace(palettes.highlight, look.lighting);
+            colours = &*highlight;
+        }
+        draw_section(model.sections[entry.index], surface, *colours, *entry.matrix);
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <span>
 
 namespace {
 
@@ -20,48 +22,164 @@ std::optional<Direction> unit(Direction v)
     return Direction{v.x / length, v.y / length, v.z / length};
 }
 
-std::uint32_t level_of(double brightness)
+// The level of a brightness: times 256, rounded half up, within 0 to max_shade_level. NaN (from
+// NaN lighting values) leaves the flat colour. Without branches, to be done four at a time.
+std::uint32_t level_of(float brightness)
 {
-    if (std::isnan(brightness))
-        return 256;
-    const double level = std::round(brightness * 256.0);
-    return static_cast<std::uint32_t>(std::clamp(level, 0.0, double{max_shade_level}));
+    const float level = brightness * 256.0f;
+    const float within = level > 0.0f ? (level < float{max_shade_level} ? level : float{max_shade_level}) : 0.0f;
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>(level == level ? within + 0.5f : 256.0f));
+}
+
+// A normals table by coordinate, for the pass over it in shade_levels.
+struct NormalColumns {
+    std::size_t count = 0;
+    std::array<float, 256> x{}, y{}, z{};
+};
+
+NormalColumns columns_of(std::span<const Vector3> table)
+{
+    NormalColumns columns;
+    columns.count = table.size();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        columns.x[i] = table[i].x;
+        columns.y[i] = table[i].y;
+        columns.z[i] = table[i].z;
+    }
+    return columns;
+}
+
+const NormalColumns* normal_columns(std::uint8_t normals_mode)
+{
+    static const NormalColumns tiberian_sun = columns_of(normals_table(2));
+    static const NormalColumns red_alert_2 = columns_of(normals_table(4));
+    switch (normals_mode) {
+    case 2: return &tiberian_sun;
+    case 4: return &red_alert_2;
+    default: return nullptr;
+    }
+}
+
+// The pixels of `flat` at `level`, channel by channel. Up to 256 no channel can pass 255 and
+// every sum fits 16 bits, so the compiler scales 16 bytes at a time.
+void make_row(const std::uint32_t* flat, std::uint32_t level, std::uint32_t* row)
+{
+    const auto* __restrict in = reinterpret_cast<const std::uint8_t*>(flat);
+    auto* __restrict out = reinterpret_cast<std::uint8_t*>(row);
+    constexpr std::size_t bytes = 256 * sizeof(std::uint32_t);
+    if (level <= 256) {
+        const auto l = static_cast<std::uint16_t>(level);
+        for (std::size_t i = 0; i < bytes; ++i)
+            out[i] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(in[i] * l + 128) >> 8);
+    } else {
+        for (std::size_t i = 0; i < bytes; ++i)
+            out[i] = shaded(in[i], level);
+    }
+    for (std::size_t i = 0; i < 256; ++i)
+        row[i] |= 0xff000000u; // the alpha byte was scaled with the rest
 }
 
 } // namespace
 
 std::optional<ShadeLevels> shade_levels(std::uint8_t normals_mode, const Matrix34& m, const Lighting& lighting)
 {
-    const std::span<const Vector3> normals = normals_table(normals_mode);
-    if (!lighting.on || normals.empty())
+    const NormalColumns* normals = normal_columns(normals_mode);
+    if (!lighting.on || normals == nullptr)
         return std::nullopt;
     // The light is given in screen terms (x right, y up, z towards the viewer); view space has
     // x right, y towards the viewer and z up.
     const Vector3& l = lighting.direction;
     const std::optional<Direction> light = unit({l.x, l.z, l.y});
+    const float lx = light ? static_cast<float>(light->x) : 0.0f;
+    const float ly = light ? static_cast<float>(light->y) : 0.0f;
+    const float lz = light ? static_cast<float>(light->z) : 0.0f;
+    const float ambient = lighting.ambient;
+    const float diffuse = lighting.diffuse;
 
     ShadeLevels levels;
     levels.fill(256);
-    for (std::size_t i = 0; i < normals.size(); ++i) {
-        const Vector3& n = normals[i];
+    // The normal turned by the 3 by 3 block M and made unit length, against the light L. When M
+    // is a rotation times a uniform scale s (as the animations' transforms are), that is
+    // n . (M^T L) / s for every normal (each of length 1): the light is turned into the section's
+    // axes once, instead of every normal into view space.
+    const float c00 = m(0, 0) * m(0, 0) + m(1, 0) * m(1, 0) + m(2, 0) * m(2, 0);
+    const float c11 = m(0, 1) * m(0, 1) + m(1, 1) * m(1, 1) + m(2, 1) * m(2, 1);
+    const float c22 = m(0, 2) * m(0, 2) + m(1, 2) * m(1, 2) + m(2, 2) * m(2, 2);
+    const float c01 = m(0, 0) * m(0, 1) + m(1, 0) * m(1, 1) + m(2, 0) * m(2, 1);
+    const float c02 = m(0, 0) * m(0, 2) + m(1, 0) * m(1, 2) + m(2, 0) * m(2, 2);
+    const float c12 = m(0, 1) * m(0, 2) + m(1, 1) * m(1, 2) + m(2, 1) * m(2, 2);
+    const float tolerance = 1e-5f * c00;
+    const bool uniform = c00 > 0.0f && c00 <= std::numeric_limits<float>::max() && std::abs(c11 - c00) <= tolerance &&
+                         std::abs(c22 - c00) <= tolerance && std::abs(c01) <= tolerance &&
+                         std::abs(c02) <= tolerance && std::abs(c12) <= tolerance;
+    if (uniform) {
+        const float s = std::sqrt(c00);
+        const float ax = (m(0, 0) * lx + m(1, 0) * ly + m(2, 0) * lz) / s;
+        const float ay = (m(0, 1) * lx + m(1, 1) * ly + m(2, 1) * lz) / s;
+        const float az = (m(0, 2) * lx + m(1, 2) * ly + m(2, 2) * lz) / s;
+        for (std::size_t i = 0; i < normals->count; ++i) {
+            const float facing = normals->x[i] * ax + normals->y[i] * ay + normals->z[i] * az;
+            levels[i] = level_of(ambient + diffuse * (facing > 0.0f ? facing : 0.0f));
+        }
+        return levels;
+    }
+    // Any other matrix: each normal turned and measured, in one pass without branches.
+    for (std::size_t i = 0; i < normals->count; ++i) {
+        const float nx = normals->x[i], ny = normals->y[i], nz = normals->z[i];
         // Column j of the 3 by 3 block is where the section's axis j points in view space.
-        const std::optional<Direction> turned =
-            unit({double{m(0, 0)} * n.x + double{m(0, 1)} * n.y + double{m(0, 2)} * n.z,
-                  double{m(1, 0)} * n.x + double{m(1, 1)} * n.y + double{m(1, 2)} * n.z,
-                  double{m(2, 0)} * n.x + double{m(2, 1)} * n.y + double{m(2, 2)} * n.z});
-        if (!turned)
-            continue;
-        const double facing = light ? turned->x * light->x + turned->y * light->y + turned->z * light->z : 0.0;
-        levels[i] = level_of(double{lighting.ambient} + double{lighting.diffuse} * std::max(0.0, facing));
+        const float tx = m(0, 0) * nx + m(0, 1) * ny + m(0, 2) * nz;
+        const float ty = m(1, 0) * nx + m(1, 1) * ny + m(1, 2) * nz;
+        const float tz = m(2, 0) * nx + m(2, 1) * ny + m(2, 2) * nz;
+        const float length_squared = tx * tx + ty * ty + tz * tz;
+        const float facing = (tx * lx + ty * ly + tz * lz) / std::sqrt(length_squared);
+        // A normal the matrix cannot turn into a direction (zero, infinite, NaN) stays flat.
+        const bool turned = length_squared > 0.0f && length_squared <= std::numeric_limits<float>::max();
+        levels[i] = turned ? level_of(ambient + diffuse * (facing > 0.0f ? facing : 0.0f)) : 256;
     }
     return levels;
 }
 
-LitPixels::LitPixels(const Palette& palette, const ShadeLevels& levels)
-    : levels_(levels), saturates_(std::any_of(levels.begin(), levels.end(), [](std::uint32_t l) { return l > 256; }))
+LitPalette::LitPalette(const PixelPalette& flat, const Lighting& lighting) : flat_(flat)
 {
-    for (std::size_t i = 0; i < spread_.size(); ++i) {
-        const Rgb c = palette[i];
-        spread_[i] = (std::uint64_t{c.red} << 42) | (std::uint64_t{c.green} << 21) | std::uint64_t{c.blue};
+    const std::uint32_t a = level_of(lighting.ambient);
+    const std::uint32_t b = level_of(lighting.ambient + lighting.diffuse);
+    lowest_ = std::min({a, b, std::uint32_t{256}});
+    const std::uint32_t highest = std::max({a, b, std::uint32_t{256}});
+    rows_by_level_.assign(highest - lowest_ + 1, nullptr);
+}
+
+const std::uint32_t* LitPalette::new_row(std::uint32_t level)
+{
+    // Every level lies between those of ambient and ambient + diffuse, or is 256; should rounding
+    // ever put one outside, the table grows to it.
+    if (level < lowest_) {
+        rows_by_level_.insert(rows_by_level_.begin(), lowest_ - level, nullptr);
+        lowest_ = level;
+    } else if (level - lowest_ >= rows_by_level_.size()) {
+        rows_by_level_.resize(level - lowest_ + 1, nullptr);
     }
+    if (used_in_last_block_ == rows_per_block) {
+        blocks_.push_back(std::make_unique_for_overwrite<Row[]>(rows_per_block));
+        used_in_last_block_ = 0;
+    }
+    Row* row = &blocks_.back()[used_in_last_block_++];
+    make_row(flat_.data(), level, row->data());
+    rows_by_level_[level - lowest_] = row;
+    return row->data();
+}
+
+std::array<const std::uint32_t*, 256> LitPalette::rows_for(const ShadeLevels& levels)
+{
+    std::array<const std::uint32_t*, 256> rows;
+    // Neighbouring indices often share a level (all those beyond the table do).
+    std::uint32_t last_level = levels[0];
+    const std::uint32_t* last_row = row_of(last_level);
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        if (levels[i] != last_level) {
+            last_level = levels[i];
+            last_row = row_of(last_level);
+        }
+        rows[i] = last_row;
+    }
+    return rows;
 }

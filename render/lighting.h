@@ -3,10 +3,13 @@
 #include "model/matrix34.h"
 #include "model/palette.h"
 #include "render/look.h"
+#include "render/pixel_surface.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <vector>
 
 // How bright each normal index of one section is drawn, in 256ths: 256 leaves a colour as it is.
 using ShadeLevels = std::array<std::uint32_t, 256>;
@@ -27,31 +30,34 @@ constexpr std::uint8_t shaded(std::uint8_t value, std::uint32_t level)
     return static_cast<std::uint8_t>(v > 255 ? 255 : v);
 }
 
-// A palette lit by a section's levels: the pixel (0xffRRGGBB) of a voxel's colour and normal
-// index. All three channels are scaled in one 64-bit product, in lanes of 21 bits that hold
-// 255 x max_shade_level + 128 without carrying into the next.
-class LitPixels {
+// A palette at the brightness levels the sections of one frame need: one row of 256 pixels per
+// level, made when a section first needs it and shared by every later section. The levels of a
+// frame lie between those of ambient and ambient + diffuse, a few hundred at most; a lit voxel
+// costs two more look-ups than a flat one (its normal's row, then its colour in it).
+class LitPalette {
 public:
-    LitPixels(const Palette& palette, const ShadeLevels& levels);
+    LitPalette(const PixelPalette& flat, const Lighting& lighting);
 
-    std::uint32_t operator()(std::uint8_t colour, std::uint8_t normal) const
-    {
-        const std::uint64_t lanes = spread_[colour] * levels_[normal] + rounding;
-        std::uint64_t red = lanes >> 50;
-        std::uint64_t green = (lanes >> 29) & 0x1fff;
-        std::uint64_t blue = (lanes >> 8) & 0x1fff;
-        if (saturates_) {
-            red = red > 255 ? 255 : red;
-            green = green > 255 ? 255 : green;
-            blue = blue > 255 ? 255 : blue;
-        }
-        return static_cast<std::uint32_t>(0xff000000u | (red << 16) | (green << 8) | blue);
-    }
+    // For each normal index, the row of its level; makes the missing rows. The rows live as long
+    // as the LitPalette.
+    std::array<const std::uint32_t*, 256> rows_for(const ShadeLevels& levels);
 
 private:
-    static constexpr std::uint64_t rounding = (std::uint64_t{128} << 42) | (std::uint64_t{128} << 21) | 128;
+    using Row = std::array<std::uint32_t, 256>;
+    static constexpr std::size_t rows_per_block = 16;
 
-    std::array<std::uint64_t, 256> spread_; // red << 42 | green << 21 | blue
-    ShadeLevels levels_;
-    bool saturates_; // some level above 256, so a channel can pass 255
+    const std::uint32_t* row_of(std::uint32_t level)
+    {
+        const std::uint32_t at = level - lowest_; // wraps around below the lowest
+        if (at < rows_by_level_.size() && rows_by_level_[at] != nullptr)
+            return rows_by_level_[at]->data();
+        return new_row(level);
+    }
+    const std::uint32_t* new_row(std::uint32_t level);
+
+    PixelPalette flat_;
+    std::uint32_t lowest_;                  // the level of rows_by_level_[0]
+    std::vector<const Row*> rows_by_level_; // every level the lighting can give, and 256
+    std::vector<std::unique_ptr<Row[]>> blocks_;
+    std::size_t used_in_last_block_ = rows_per_block;
 };

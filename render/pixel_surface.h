@@ -24,6 +24,7 @@ class PixelPalette {
 public:
     explicit PixelPalette(const Palette& palette);
     std::uint32_t operator[](std::uint8_t index) const { return pixels_[index]; }
+    const std::uint32_t* data() const { return pixels_.data(); }
 
 private:
     std::array<std::uint32_t, 256> pixels_;

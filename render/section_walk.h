@@ -153,14 +153,24 @@ inline bool walk_column(VoxelColumn spans, Fixed16 x, Fixed16 y, Fixed16 cx, Fix
     return false;
 }
 
-// Calls visit_column(spans, x, y, n) for every column of the section in drawing order, with the
+// Columns `first` to `last` of a row, counted in the walk's order; none when first > last.
+struct ColumnRange {
+    std::int64_t first;
+    std::int64_t last;
+
+    bool empty() const { return first > last; }
+    bool holds(std::int64_t c) const { return c >= first && c <= last; }
+};
+
+// Calls visit_column(spans, x, y, n) for the columns of the section in drawing order, with the
 // position of its first cell in the walk's direction and its place n in the row's walk (0 for
-// the first); a visit returns true to end the walk. Rows for which pass_row(x, y), given the
-// position of the row's first column, returns true are passed over whole. Returns true when a
-// visit ended the walk. A column missing from a hand-built section counts as a column without
-// bytes.
-template <typename PassRow, typename VisitColumn>
-bool walk_columns(const VoxelSection& section, const SectionWalk& w, PassRow&& pass_row, VisitColumn&& visit_column)
+// the first); a visit returns true to end the walk. Of each row only the columns that
+// row_columns(x, y), given the position of the row's first column, returns are visited (within
+// 0 to x_size - 1); the others are passed over with one step. Returns true when a visit ended
+// the walk. A column missing from a hand-built section counts as a column without bytes.
+template <typename RowColumns, typename VisitColumn>
+bool walk_columns(const VoxelSection& section, const SectionWalk& w, RowColumns&& row_columns,
+                  VisitColumn&& visit_column)
 {
     if (w.empty)
         return false;
@@ -170,22 +180,25 @@ bool walk_columns(const VoxelSection& section, const SectionWalk& w, PassRow&& p
     Fixed16 x = w.start_x;
     Fixed16 y = w.start_y;
     for (std::uint32_t r = 0; r < y_size; ++r) {
-        if (pass_row(x, y)) {
-            x += x_size * w.ix;
-            y += x_size * w.iy;
-        } else {
-            const std::uint32_t row = w.dy > 0 ? r : y_size - 1 - r;
-            for (std::uint32_t c = 0; c < x_size; ++c) {
-                const std::uint32_t column = w.dx > 0 ? c : x_size - 1 - c;
-                const std::size_t index = column + std::size_t{row} * x_size;
-                if (index < column_count && visit_column(section.columns[index], x, y, c))
+        const ColumnRange visited = row_columns(x, y);
+        const auto first = static_cast<std::uint32_t>(std::max<std::int64_t>(visited.first, 0));
+        const auto end = static_cast<std::uint32_t>(std::min<std::int64_t>(visited.last + 1, x_size));
+        if (first < end) {
+            // Positions wrap around exactly as step by step: first x ix is the sum of first steps.
+            const std::size_t row = w.dy > 0 ? r : y_size - 1 - r;
+            const std::ptrdiff_t index_step = w.dx > 0 ? 1 : -1;
+            std::size_t index = row * x_size + (w.dx > 0 ? first : x_size - 1 - first);
+            Fixed16 cx = x + first * w.ix;
+            Fixed16 cy = y + first * w.iy;
+            for (std::uint32_t c = first; c < end; ++c, index += index_step) {
+                if (index < column_count && visit_column(section.columns[index], cx, cy, c))
                     return true;
-                x += w.ix;
-                y += w.iy;
+                cx += w.ix;
+                cy += w.iy;
             }
         }
-        x += w.row_x;
-        y += w.row_y;
+        x += x_size * w.ix + w.row_x;
+        y += x_size * w.iy + w.row_y;
     }
     return false;
 }
@@ -196,8 +209,9 @@ template <typename VisitRun>
 bool walk_section(const VoxelSection& section, const SectionWalk& w, VisitRun&& visit_run)
 {
     const bool upward = w.dz > 0;
+    const ColumnRange every{0, section.x_size - 1};
     return walk_columns(
-        section, w, [](Fixed16, Fixed16) { return false; },
+        section, w, [every](Fixed16, Fixed16) { return every; },
         [&](VoxelColumn spans, Fixed16 x, Fixed16 y, std::uint32_t) {
             return walk_column(spans, x, y, w.cx, w.cy, upward, visit_run);
         });

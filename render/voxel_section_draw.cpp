@@ -7,6 +7,10 @@
 #include "render/section_drawing.h"
 #include "render/section_walk.h"
 
+#include <algorithm>
+#include <limits>
+#include <optional>
+
 namespace render_detail {
 
 namespace {
@@ -111,13 +115,14 @@ Window window_of(PixelSurface::LogicalRange lefts, PixelSurface::LogicalRange to
 // The pixel a voxel is filled with, from its colour byte and the normal byte after it. Lighting
 // changes only this; where and in which order squares land is the same for every shade.
 struct FlatShade {
-    PixelPalette pixels;
+    const std::uint32_t* pixels;
     std::uint32_t operator()(const std::uint8_t* voxel) const { return pixels[voxel[0]]; }
 };
 
+// The row of the normal's level, then the colour within it.
 struct LitShade {
-    LitPixels pixels;
-    std::uint32_t operator()(const std::uint8_t* voxel) const { return pixels(voxel[0], voxel[1]); }
+    std::array<const std::uint32_t*, 256> rows;
+    std::uint32_t operator()(const std::uint8_t* voxel) const { return rows[voxel[1]][voxel[0]]; }
 };
 
 // Fills runs whose squares all lie wholly inside a surface of `Factor` pixels per unit, with
@@ -229,6 +234,86 @@ struct InsideFiller {
     }
 };
 
+using render_detail::ColumnRange;
+
+// a / b rounded down and up, for a divisor of either sign but 0.
+std::int64_t floor_div(std::int64_t a, std::int64_t b)
+{
+    const std::int64_t q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+std::int64_t ceil_div(std::int64_t a, std::int64_t b) { return -floor_div(-a, b); }
+
+// Narrows `range` to the c with a + c x step >= bound, or to those with a + c x step <= bound.
+void keep_at_least(std::int64_t a, std::int64_t step, std::int64_t bound, ColumnRange& range)
+{
+    const std::int64_t need = bound - a;
+    if (step > 0)
+        range.first = std::max(range.first, ceil_div(need, step));
+    else if (step < 0)
+        range.last = std::min(range.last, floor_div(need, step));
+    else if (need > 0)
+        range = {1, 0};
+}
+void keep_at_most(std::int64_t a, std::int64_t step, std::int64_t bound, ColumnRange& range)
+{
+    const std::int64_t room = bound - a;
+    if (step > 0)
+        range.last = std::min(range.last, floor_div(room, step));
+    else if (step < 0)
+        range.first = std::max(range.first, ceil_div(room, step));
+    else if (room < 0)
+        range = {1, 0};
+}
+
+// Of a row's columns: those whose voxels (within the column height) can reach the picture, and
+// those whose voxels all lie wholly inside it.
+struct RowColumns {
+    ColumnRange reaching;
+    ColumnRange within;
+};
+
+// Column c of the row starting at (x, y) has its voxels' corners between start + c x column step
+// and that plus up to z_size - 1 cell steps: linear in c, so each edge of a window bounds c from
+// one side and the columns a column_box() check would pass form one range, found without looking
+// at each. Nothing when the row's positions wrap around 32 bits: then columns are judged one by
+// one. The ranges leave a column of margin (one more reaching, one fewer within), which the
+// checks run by run judge exactly.
+std::optional<RowColumns> row_columns(const VoxelSection& s, const render_detail::SectionWalk& w, Fixed16 x, Fixed16 y,
+                                      const Window& visible, const Window& inside)
+{
+    const std::int64_t last = std::int64_t{s.x_size} - 1;
+    const std::int64_t height = std::int64_t{s.z_size} - 1;
+    const std::int64_t cell_x = height * w.cx.bits(), cell_y = height * w.cy.bits();
+    const std::int64_t x_low = std::int64_t{x.bits()} + std::min<std::int64_t>(cell_x, 0);
+    const std::int64_t x_high = std::int64_t{x.bits()} + std::max<std::int64_t>(cell_x, 0);
+    const std::int64_t y_low = std::int64_t{y.bits()} + std::min<std::int64_t>(cell_y, 0);
+    const std::int64_t y_high = std::int64_t{y.bits()} + std::max<std::int64_t>(cell_y, 0);
+    const std::int64_t step_x = w.ix.bits(), step_y = w.iy.bits();
+    constexpr std::int64_t low = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t high = std::numeric_limits<std::int32_t>::max();
+    for (const std::int64_t v : {x_low, x_low + last * step_x, y_low, y_low + last * step_y})
+        if (v < low)
+            return std::nullopt;
+    for (const std::int64_t v : {x_high, x_high + last * step_x, y_high, y_high + last * step_y})
+        if (v > high)
+            return std::nullopt;
+    // A corner at position p lies in logical column (or row) p >> 16.
+    constexpr std::int64_t unit = 65536;
+    RowColumns columns{{0, last}, {0, last}};
+    keep_at_least(x_high, step_x, visible.left_min * unit, columns.reaching);
+    keep_at_most(x_low, step_x, visible.left_max * unit + unit - 1, columns.reaching);
+    keep_at_least(y_high, step_y, visible.top_min * unit, columns.reaching);
+    keep_at_most(y_low, step_y, visible.top_max * unit + unit - 1, columns.reaching);
+    keep_at_least(x_low, step_x, inside.left_min * unit, columns.within);
+    keep_at_most(x_high, step_x, inside.left_max * unit + unit - 1, columns.within);
+    keep_at_least(y_low, step_y, inside.top_min * unit, columns.within);
+    keep_at_most(y_high, step_y, inside.top_max * unit + unit - 1, columns.within);
+    columns.reaching = {columns.reaching.first - 1, columns.reaching.last + 1};
+    columns.within = {columns.within.first + 1, columns.within.last - 1};
+    return columns;
+}
+
 // Draws on a pixel surface of `Factor` whole pixels per unit (0: any other scale). What lands
 // wholly outside is passed over, runs wholly inside are filled without clipping: the pixels are
 // the same as from one fill_rect per voxel (for columns whose spans add up to their height, as
@@ -289,18 +374,31 @@ void draw_on_pixels(const VoxelSection& section, const render_detail::SectionWal
                 fill_run(run);
                 return false;
             };
-            Place row_place = section_place;
+            const ColumnRange every{0, std::int64_t{section.x_size} - 1};
+            const ColumnRange none{1, 0};
+            ColumnRange within = every; // the row's columns that lie wholly inside
+            bool judge_each = false;    // the row's positions wrap around: each column by its box
             render_detail::walk_columns(
                 section, walk,
                 [&](Fixed16 x, Fixed16 y) {
-                    if (section_place == Place::across)
-                        row_place = place_of(render_detail::row_box(section, walk, x, y));
-                    return row_place == Place::outside;
+                    judge_each = false;
+                    within = every;
+                    if (section_place == Place::inside)
+                        return every;
+                    const Place row_place = place_of(render_detail::row_box(section, walk, x, y));
+                    if (row_place != Place::across)
+                        return row_place == Place::inside ? every : none;
+                    if (const std::optional<RowColumns> columns = row_columns(section, walk, x, y, visible, inside)) {
+                        within = columns->within;
+                        return columns->reaching;
+                    }
+                    judge_each = true;
+                    return every;
                 },
-                [&](VoxelColumn spans, Fixed16 x, Fixed16 y, std::uint32_t) {
-                    const Place place = row_place != Place::across
-                                            ? row_place
-                                            : place_of(render_detail::column_box(section, walk, x, y));
+                [&](VoxelColumn spans, Fixed16 x, Fixed16 y, std::uint32_t c) {
+                    const Place place = judge_each ? place_of(render_detail::column_box(section, walk, x, y))
+                                        : within.holds(c) ? Place::inside
+                                                          : Place::across;
                     if (place == Place::inside)
                         fill_run_inside.template column<Upward>(spans, x, y, walk.cx, walk.cy, height, fill_run);
                     else if (place == Place::across)
@@ -339,16 +437,32 @@ void draw_shaded(const VoxelSection& section, const render_detail::SectionWalk& 
 
 } // namespace
 
-void draw_section(const VoxelSection& section, DrawSurface& surface, const Palette& palette, const Matrix34& matrix,
-                  const Lighting& lighting)
+SectionColours::SectionColours(const Palette& palette, const Lighting& lighting) : lighting_(lighting), flat_(palette) {}
+
+LitPalette& SectionColours::lit()
+{
+    if (!lit_)
+        lit_.emplace(flat_, lighting_);
+    return *lit_;
+}
+
+void draw_section(const VoxelSection& section, DrawSurface& surface, SectionColours& colours, const Matrix34& matrix)
 {
     const render_detail::SectionWalk walk = render_detail::plan_walk(section, matrix);
     if (walk.empty)
         return;
-    if (const std::optional<ShadeLevels> levels = shade_levels(section.normals_mode, matrix, lighting))
-        draw_shaded(section, walk, surface, LitShade{LitPixels(palette, *levels)});
-    else
-        draw_shaded(section, walk, surface, FlatShade{PixelPalette(palette)});
+    if (const std::optional<ShadeLevels> levels = shade_levels(section.normals_mode, matrix, colours.lighting())) {
+        draw_shaded(section, walk, surface, LitShade{colours.lit().rows_for(*levels)});
+    } else {
+        draw_shaded(section, walk, surface, FlatShade{colours.flat().data()});
+    }
+}
+
+void draw_section(const VoxelSection& section, DrawSurface& surface, const Palette& palette, const Matrix34& matrix,
+                  const Lighting& lighting)
+{
+    SectionColours colours(palette, lighting);
+    draw_section(section, surface, colours, matrix);
 }
 
 void VoxelSection::draw(DrawSurface& surface, const Palette& palette, const Matrix34& matrix) const

@@ -225,19 +225,6 @@ TEST(Lighting, NormalsOutsideTheTableAndUnknownModesKeepTheFlatColour)
     }
 }
 
-// Draws through fill_rect, one voxel at a time, bypassing the pixel surface's shortcuts.
-class OneByOne : public DrawSurface {
-public:
-    explicit OneByOne(PixelSurface& target) : target_(target) {}
-    void fill_rect(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height, Rgb colour) override
-    {
-        target_.fill_rect(left, top, width, height, colour);
-    }
-
-private:
-    PixelSurface& target_;
-};
-
 TEST(Lighting, PixelSurfaceShortcutsGiveThePixelsOfPlainFills)
 {
     const VoxelSection s = ball(4);
@@ -254,7 +241,7 @@ TEST(Lighting, PixelSurfaceShortcutsGiveThePixelsOfPlainFills)
                 PixelImage plain(120, 120, 0);
                 PixelSurface fast_surface = PixelSurface::for_zoom(fast.buffer(), origin, origin, zoom);
                 PixelSurface plain_surface = PixelSurface::for_zoom(plain.buffer(), origin, origin, zoom);
-                OneByOne one_by_one(plain_surface);
+                FillByFill one_by_one(plain_surface);
                 draw_section(s, fast_surface, orange_palette(), view, lighting);
                 draw_section(s, one_by_one, orange_palette(), view, lighting);
                 ASSERT_EQ(fast, plain) << "zoom " << zoom << ", origin " << origin;

@@ -173,6 +173,48 @@ TEST(Zoom, BelowOneTheVisibleSquaresAreThoseWhosePixelIsInside)
         }
 }
 
+// Rows partly on the picture are cut to the columns that can reach it without looking at the
+// others; where a row's positions wrap around 32 bits each column is judged on its own. Either way
+// the pixels are those of one fill per voxel.
+TEST(Canvas, RowsCutToThePictureGiveThePixelsOfPlainFills)
+{
+    const Block block;
+    const VoxelSection& s = block.model.sections[0];
+    // Turned, so that rows run slanted across the picture's edges; and the same moved next to the
+    // end of the 32-bit range (logical 32767), where rows wrap around, with the picture there.
+    Matrix34 turned = orientation_of(ViewDirection::current);
+    turned *= turn_rotation(ViewTurn::clockwise);
+    constexpr int far = 32767 - 12;
+    Matrix34 wrapping = turned;
+    wrapping(0, 3) = static_cast<float>(far);
+    wrapping(2, 3) = static_cast<float>(-far);
+    // Each case: the matrix, and the logical point (x, y) the picture's corner looks at.
+    const struct {
+        Matrix34 m;
+        int x, y;
+    } cases[] = {{turned, 0, 0}, {wrapping, far, far}, {wrapping, -32768, far}};
+    for (const auto& c : cases)
+        for (int zoom : {1, 2, 4, 8}) {
+            std::ptrdiff_t drawn = 0;
+            for (auto [dx, dy] : {std::pair{10, 70}, {150, -30}, {-20, -25}, {60, 50}}) {
+                const int origin_x = dx - c.x * zoom;
+                const int origin_y = dy - c.y * zoom;
+                PixelImage fast(140, 100, 0);
+                PixelImage plain(140, 100, 0);
+                PixelSurface fast_surface = PixelSurface::for_zoom(fast.buffer(), origin_x, origin_y, zoom);
+                PixelSurface plain_surface = PixelSurface::for_zoom(plain.buffer(), origin_x, origin_y, zoom);
+                FillByFill one_by_one(plain_surface);
+                s.draw(fast_surface, index_palette(), c.m);
+                s.draw(one_by_one, index_palette(), c.m);
+                const std::string where = "zoom " + std::to_string(zoom) + ", origin " + std::to_string(origin_x) +
+                                          ", " + std::to_string(origin_y);
+                ASSERT_EQ(fast, plain) << where;
+                drawn += std::count_if(fast.pixels().begin(), fast.pixels().end(), [](std::uint32_t p) { return p != 0; });
+            }
+            EXPECT_GT(drawn, 200) << "zoom " << zoom << " at " << c.x << ", " << c.y;
+        }
+}
+
 // The bounds are found by walking the voxels as the drawing does: on a picture large enough, the
 // drawn pixels at zoom 1 fill exactly the box.
 TEST(Bounds, FrameBoundsAreTheBoxOfTheDrawnPixels)

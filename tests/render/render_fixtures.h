@@ -5,6 +5,7 @@
 #include "model/voxel_animation.h"
 #include "model/voxel_model.h"
 #include "render/draw_surface.h"
+#include "render/pixel_surface.h"
 #include "tests/support/vxl_writer.h"
 
 #include <cstdint>
@@ -38,6 +39,20 @@ public:
         fills.push_back({left, top, width, height, colour});
     }
     std::vector<Fill> fills;
+};
+
+// Passes every square on to a pixel surface through fill_rect, one at a time: the pixels the
+// pixel surface's shortcuts must give.
+class FillByFill : public DrawSurface {
+public:
+    explicit FillByFill(PixelSurface& target) : target_(target) {}
+    void fill_rect(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height, Rgb colour) override
+    {
+        target_.fill_rect(left, top, width, height, colour);
+    }
+
+private:
+    PixelSurface& target_;
 };
 
 // Entry k is (k, 255 - k, 7): every index has its own colour.
