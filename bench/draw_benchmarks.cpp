@@ -4,6 +4,11 @@
 // overhead. draw_frame_lit/<case>/zoom:<z> draws the same frame lit by its normals: its ratio to
 // draw_frame is the cost of the lighting. redraw_four_views/<case> is one frame redrawn in the
 // four views' pictures.
+//
+// The goals are ratios, and on a shared machine the load drifts between one benchmark and the
+// next. draw_over_limit/<case>/zoom:<z> and lit_over_flat/<case>/zoom:<z> therefore time both
+// sides in turn within each iteration, on this process's CPU clock, and report the ratio of the
+// sums as the counter `ratio` (its median over repetitions is the figure to read).
 
 #include "model/voxel_animation.h"
 #include "model/voxel_model.h"
@@ -14,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -242,6 +248,88 @@ void redraw_four_views(benchmark::State& state, const std::string& name)
     }
 }
 
+// This process's CPU time in seconds: what the other work on the machine takes is not counted.
+double cpu_seconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Runs `first` and `second` in turn each iteration and reports sum(first) / sum(second).
+template <typename First, typename Second>
+void time_in_turn(benchmark::State& state, First&& first, Second&& second)
+{
+    double first_total = 0, second_total = 0;
+    for (auto _ : state) {
+        const double t0 = cpu_seconds();
+        first();
+        const double t1 = cpu_seconds();
+        second();
+        const double t2 = cpu_seconds();
+        first_total += t1 - t0;
+        second_total += t2 - t1;
+        state.SetIterationTime(t2 - t0);
+    }
+    state.counters["ratio"] = second_total > 0 ? first_total / second_total : 0;
+    state.counters["first_us"] = benchmark::Counter(first_total * 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["second_us"] = benchmark::Counter(second_total * 1e6, benchmark::Counter::kAvgIterations);
+}
+
+// draw_frame against fill_limit of the same case, in turn.
+void draw_over_limit(benchmark::State& state, const std::string& name, int zoom)
+{
+    const Scene& scene = scene_named(name);
+    if (!scene.skip_reason.empty()) {
+        state.SkipWithError(scene.skip_reason.c_str());
+        return;
+    }
+    PixelImage picture(512, 512);
+    PixelSurface surface = PixelSurface::for_zoom(picture.buffer(), 256, 256, zoom);
+    SquareRecorder recorder(surface, 512);
+    const std::vector<std::uint8_t> flags(scene.model.sections.size(), 0);
+    scene.model.draw_frame(0, recorder, scene.animation, current_view, flags, flags);
+    std::uint32_t* const pixels = picture.buffer().pixels;
+    time_in_turn(
+        state,
+        [&] {
+            scene.model.draw_frame(0, surface, scene.animation, current_view, flags, flags);
+            benchmark::ClobberMemory();
+        },
+        [&] {
+            if (zoom == 1)
+                fill_recorded<1>(recorder, pixels);
+            else
+                fill_recorded<4>(recorder, pixels);
+            benchmark::ClobberMemory();
+        });
+}
+
+// draw_frame_lit against draw_frame of the same case, in turn.
+void lit_over_flat(benchmark::State& state, const std::string& name, int zoom)
+{
+    const Scene& scene = scene_named(name);
+    if (!scene.skip_reason.empty()) {
+        state.SkipWithError(scene.skip_reason.c_str());
+        return;
+    }
+    PixelImage picture(512, 512);
+    PixelSurface surface = PixelSurface::for_zoom(picture.buffer(), 256, 256, zoom);
+    const std::vector<std::uint8_t> flags(scene.model.sections.size(), 0);
+    Look lit;
+    lit.lighting.on = true;
+    time_in_turn(
+        state,
+        [&] {
+            ::draw_frame(scene.model, 0, surface, scene.animation, current_view, lit, flags, flags);
+            benchmark::ClobberMemory();
+        },
+        [&] {
+            ::draw_frame(scene.model, 0, surface, scene.animation, current_view, Look{}, flags, flags);
+            benchmark::ClobberMemory();
+        });
+}
+
 const bool registered = [] {
     for (const char* name : {"cc", "legs", "big", "dense"}) {
         for (int zoom : {1, 4}) {
@@ -251,6 +339,14 @@ const bool registered = [] {
             benchmark::RegisterBenchmark(("fill_limit/" + suffix).c_str(), fill_limit, std::string(name), zoom)
                 ->Unit(benchmark::kMicrosecond);
             benchmark::RegisterBenchmark(("draw_frame_lit/" + suffix).c_str(), draw_frame_lit, std::string(name), zoom)
+                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark(("draw_over_limit/" + suffix).c_str(), draw_over_limit, std::string(name), zoom)
+                ->UseManualTime()
+                ->MinTime(0.5)
+                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark(("lit_over_flat/" + suffix).c_str(), lit_over_flat, std::string(name), zoom)
+                ->UseManualTime()
+                ->MinTime(0.5)
                 ->Unit(benchmark::kMicrosecond);
         }
         benchmark::RegisterBenchmark(("redraw_four_views/" + std::string(name)).c_str(), redraw_four_views,
