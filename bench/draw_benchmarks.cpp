@@ -5,6 +5,11 @@
 // draw_frame is the cost of the lighting. redraw_four_views/<case> is one frame redrawn in the
 // four views' pictures, and redraw_four_views_parallel/<case> the same four drawn side by side as
 // the window draws them.
+//
+// The goals are ratios, and on a shared machine the load drifts between one benchmark and the
+// next. draw_over_limit/<case>/zoom:<z> and lit_over_flat/<case>/zoom:<z> therefore time both
+// sides in turn within each iteration, on this process's CPU clock, and report the ratio of the
+// sums as the counter `ratio` (its median over repetitions is the figure to read).
 
 #include "app/parallel_pictures.h"
 #include "model/voxel_animation.h"
@@ -16,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -264,6 +270,126 @@ void redraw_four_views_parallel(benchmark::State& state, const std::string& name
     state.counters["threads"] = picture_threads(scene.model, jobs.size());
 }
 
+// This process's CPU time in seconds: what the other work on the machine takes is not counted.
+double cpu_seconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Wall time in seconds, for work spread over threads, where one thread's CPU time would mislead.
+double wall_seconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Runs `first` and `second` in turn each iteration and reports sum(first) / sum(second).
+template <typename First, typename Second>
+void time_in_turn(benchmark::State& state, First&& first, Second&& second, double (*clock)() = cpu_seconds)
+{
+    double first_total = 0, second_total = 0;
+    for (auto _ : state) {
+        const double t0 = clock();
+        first();
+        const double t1 = clock();
+        second();
+        const double t2 = clock();
+        first_total += t1 - t0;
+        second_total += t2 - t1;
+        state.SetIterationTime(t2 - t0);
+    }
+    state.counters["ratio"] = second_total > 0 ? first_total / second_total : 0;
+    state.counters["first_us"] = benchmark::Counter(first_total * 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["second_us"] = benchmark::Counter(second_total * 1e6, benchmark::Counter::kAvgIterations);
+}
+
+// draw_frame against fill_limit of the same case, in turn.
+void draw_over_limit(benchmark::State& state, const std::string& name, int zoom)
+{
+    const Scene& scene = scene_named(name);
+    if (!scene.skip_reason.empty()) {
+        state.SkipWithError(scene.skip_reason.c_str());
+        return;
+    }
+    PixelImage picture(512, 512);
+    PixelSurface surface = PixelSurface::for_zoom(picture.buffer(), 256, 256, zoom);
+    SquareRecorder recorder(surface, 512);
+    const std::vector<std::uint8_t> flags(scene.model.sections.size(), 0);
+    scene.model.draw_frame(0, recorder, scene.animation, current_view, flags, flags);
+    std::uint32_t* const pixels = picture.buffer().pixels;
+    time_in_turn(
+        state,
+        [&] {
+            scene.model.draw_frame(0, surface, scene.animation, current_view, flags, flags);
+            benchmark::ClobberMemory();
+        },
+        [&] {
+            if (zoom == 1)
+                fill_recorded<1>(recorder, pixels);
+            else
+                fill_recorded<4>(recorder, pixels);
+            benchmark::ClobberMemory();
+        });
+}
+
+// draw_frame_lit against draw_frame of the same case, in turn.
+void lit_over_flat(benchmark::State& state, const std::string& name, int zoom)
+{
+    const Scene& scene = scene_named(name);
+    if (!scene.skip_reason.empty()) {
+        state.SkipWithError(scene.skip_reason.c_str());
+        return;
+    }
+    PixelImage picture(512, 512);
+    PixelSurface surface = PixelSurface::for_zoom(picture.buffer(), 256, 256, zoom);
+    const std::vector<std::uint8_t> flags(scene.model.sections.size(), 0);
+    Look lit;
+    lit.lighting.on = true;
+    time_in_turn(
+        state,
+        [&] {
+            ::draw_frame(scene.model, 0, surface, scene.animation, current_view, lit, flags, flags);
+            benchmark::ClobberMemory();
+        },
+        [&] {
+            ::draw_frame(scene.model, 0, surface, scene.animation, current_view, Look{}, flags, flags);
+            benchmark::ClobberMemory();
+        });
+}
+
+// The four views drawn side by side against one after another, in turn, on the wall clock.
+void parallel_over_serial(benchmark::State& state, const std::string& name)
+{
+    const Scene& scene = scene_named(name);
+    if (!scene.skip_reason.empty()) {
+        state.SkipWithError(scene.skip_reason.c_str());
+        return;
+    }
+    const ViewDirection views[] = {ViewDirection::current, ViewDirection::xy, ViewDirection::xz, ViewDirection::yz};
+    std::vector<PixelImage> pictures(4, PixelImage(512, 512));
+    std::vector<ViewPictureJob> jobs;
+    for (int v = 0; v < 4; ++v)
+        jobs.push_back({pictures[static_cast<std::size_t>(v)].buffer(), {orientation_of(views[v]), 4, false, false}});
+    const std::vector<std::uint8_t> flags(scene.model.sections.size(), 0);
+    const FrameContent drawn{scene.model, scene.animation, 0, flags, flags};
+    time_in_turn(
+        state,
+        [&] {
+            render_view_pictures(jobs, drawn);
+            benchmark::ClobberMemory();
+        },
+        [&] {
+            for (const ViewPictureJob& job : jobs)
+                render_view_picture(job.target, job.view, drawn, job.look);
+            benchmark::ClobberMemory();
+        },
+        wall_seconds);
+    state.counters["threads"] = picture_threads(scene.model, jobs.size());
+}
+
 const bool registered = [] {
     for (const char* name : {"cc", "legs", "big", "dense"}) {
         for (int zoom : {1, 4}) {
@@ -274,6 +400,14 @@ const bool registered = [] {
                 ->Unit(benchmark::kMicrosecond);
             benchmark::RegisterBenchmark(("draw_frame_lit/" + suffix).c_str(), draw_frame_lit, std::string(name), zoom)
                 ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark(("draw_over_limit/" + suffix).c_str(), draw_over_limit, std::string(name), zoom)
+                ->UseManualTime()
+                ->MinTime(0.5)
+                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark(("lit_over_flat/" + suffix).c_str(), lit_over_flat, std::string(name), zoom)
+                ->UseManualTime()
+                ->MinTime(0.5)
+                ->Unit(benchmark::kMicrosecond);
         }
         benchmark::RegisterBenchmark(("redraw_four_views/" + std::string(name)).c_str(), redraw_four_views,
                                      std::string(name))
@@ -283,6 +417,11 @@ const bool registered = [] {
                                      redraw_four_views_parallel, std::string(name))
             ->Unit(benchmark::kMicrosecond)
             ->UseRealTime();
+        benchmark::RegisterBenchmark(("parallel_over_serial/" + std::string(name)).c_str(), parallel_over_serial,
+                                     std::string(name))
+            ->UseManualTime()
+            ->MinTime(0.5)
+            ->Unit(benchmark::kMicrosecond);
     }
     return true;
 }();

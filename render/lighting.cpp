@@ -3,6 +3,7 @@
 #include "model/normals_table.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <span>
@@ -60,23 +61,25 @@ const NormalColumns* normal_columns(std::uint8_t normals_mode)
     }
 }
 
-// The pixels of `flat` at `level`, channel by channel. Up to 256 no channel can pass 255 and
-// every sum fits 16 bits, so the compiler scales 16 bytes at a time.
-void make_row(const std::uint32_t* flat, std::uint32_t level, std::uint32_t* row)
+// The pixels of `flat` at `level`, channel by channel; `wide` is the same pixels' bytes widened to
+// 16 bits, alpha 0. Up to 256 no channel can pass 255 and every sum fits 16 bits, so the compiler
+// scales 16 bytes at a time.
+void make_row(const std::uint32_t* flat, const std::uint16_t* wide, std::uint32_t level, std::uint32_t* row)
 {
-    const auto* __restrict in = reinterpret_cast<const std::uint8_t*>(flat);
     auto* __restrict out = reinterpret_cast<std::uint8_t*>(row);
     constexpr std::size_t bytes = 256 * sizeof(std::uint32_t);
     if (level <= 256) {
         const auto l = static_cast<std::uint16_t>(level);
+        const std::uint16_t* __restrict in = wide;
         for (std::size_t i = 0; i < bytes; ++i)
             out[i] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(in[i] * l + 128) >> 8);
     } else {
+        const auto* __restrict in = reinterpret_cast<const std::uint8_t*>(flat);
         for (std::size_t i = 0; i < bytes; ++i)
             out[i] = shaded(in[i], level);
     }
     for (std::size_t i = 0; i < 256; ++i)
-        row[i] |= 0xff000000u; // the alpha byte was scaled with the rest
+        row[i] |= 0xff000000u;
 }
 
 } // namespace
@@ -141,6 +144,16 @@ std::optional<ShadeLevels> shade_levels(std::uint8_t normals_mode, const Matrix3
 
 LitPalette::LitPalette(const PixelPalette& flat, const Lighting& lighting) : flat_(flat)
 {
+    // In memory order, which make_row's bytes follow: blue, green, red, and no alpha (set after).
+    static_assert(std::endian::native == std::endian::little, "pixels are stored blue first");
+    for (std::size_t k = 0; k < 256; ++k) {
+        const std::uint32_t p = flat_[static_cast<std::uint8_t>(k)];
+        wide_[4 * k] = static_cast<std::uint16_t>(p & 0xff);
+        wide_[4 * k + 1] = static_cast<std::uint16_t>((p >> 8) & 0xff);
+        wide_[4 * k + 2] = static_cast<std::uint16_t>((p >> 16) & 0xff);
+        wide_[4 * k + 3] = 0;
+    }
+
     const std::uint32_t a = level_of(lighting.ambient);
     const std::uint32_t b = level_of(lighting.ambient + lighting.diffuse);
     lowest_ = std::min({a, b, std::uint32_t{256}});
@@ -163,7 +176,7 @@ const std::uint32_t* LitPalette::new_row(std::uint32_t level)
         used_in_last_block_ = 0;
     }
     Row* row = &blocks_.back()[used_in_last_block_++];
-    make_row(flat_.data(), level, row->data());
+    make_row(flat_.data(), wide_.data(), level, row->data());
     rows_by_level_[level - lowest_] = row;
     return row->data();
 }
