@@ -5,11 +5,8 @@
 // draw_frame is the cost of the lighting. redraw_four_views/<case> is one frame redrawn in the
 // four views' pictures, and redraw_four_views_parallel/<case> the same four drawn side by side as
 // the window draws them.
-//
-// The goals are ratios, and on a shared machine the load drifts between one benchmark and the
-// next. draw_over_limit/<case>/zoom:<z> and lit_over_flat/<case>/zoom:<z> therefore time both
-// sides in turn within each iteration, on this process's CPU clock, and report the ratio of the
-// sums as the counter `ratio` (its median over repetitions is the figure to read).
+// draw_over_limit/<case>/zoom:<z>, lit_over_flat/<case>/zoom:<z> and parallel_over_serial/<case>
+// time the two sides of each goal in turn (see time_in_turn.h).
 
 #include "app/parallel_pictures.h"
 #include "model/voxel_animation.h"
@@ -18,10 +15,10 @@
 #include "render/pixel_surface.h"
 #include "render/view_orientation.h"
 #include "render/view_picture.h"
+#include "time_in_turn.h"
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -270,42 +267,6 @@ void redraw_four_views_parallel(benchmark::State& state, const std::string& name
     state.counters["threads"] = picture_threads(scene.model, jobs.size());
 }
 
-// This process's CPU time in seconds: what the other work on the machine takes is not counted.
-double cpu_seconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// Wall time in seconds, for work spread over threads, where one thread's CPU time would mislead.
-double wall_seconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// Runs `first` and `second` in turn each iteration and reports sum(first) / sum(second).
-template <typename First, typename Second>
-void time_in_turn(benchmark::State& state, First&& first, Second&& second, double (*clock)() = cpu_seconds)
-{
-    double first_total = 0, second_total = 0;
-    for (auto _ : state) {
-        const double t0 = clock();
-        first();
-        const double t1 = clock();
-        second();
-        const double t2 = clock();
-        first_total += t1 - t0;
-        second_total += t2 - t1;
-        state.SetIterationTime(t2 - t0);
-    }
-    state.counters["ratio"] = second_total > 0 ? first_total / second_total : 0;
-    state.counters["first_us"] = benchmark::Counter(first_total * 1e6, benchmark::Counter::kAvgIterations);
-    state.counters["second_us"] = benchmark::Counter(second_total * 1e6, benchmark::Counter::kAvgIterations);
-}
-
 // draw_frame against fill_limit of the same case, in turn.
 void draw_over_limit(benchmark::State& state, const std::string& name, int zoom)
 {
@@ -386,7 +347,7 @@ void parallel_over_serial(benchmark::State& state, const std::string& name)
                 render_view_picture(job.target, job.view, drawn, job.look);
             benchmark::ClobberMemory();
         },
-        wall_seconds);
+        bench_clock::wall_seconds);
     state.counters["threads"] = picture_threads(scene.model, jobs.size());
 }
 

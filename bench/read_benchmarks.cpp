@@ -1,8 +1,10 @@
 // Reading VXL files: read_vxl/<case> opens the file and reads it into a VoxelModel as the
 // program does; read_limit/<case> only reads the same file's bytes into memory, the floor that
-// no reader can beat. The goal is read_vxl within 4 times read_limit.
+// no reader can beat. The goal is read_vxl within 4 times read_limit; read_over_limit/<case>
+// times both in turn and reports the ratio (see time_in_turn.h).
 #include "model/voxel_model.h"
 #include "tests/support/vxl_writer.h"
+#include "time_in_turn.h"
 
 #include <benchmark/benchmark.h>
 
@@ -151,9 +153,38 @@ void read_limit(benchmark::State& state, PathOf path_of)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(path)));
 }
 
-#define ZELEDIT_READ_CASE(name, path_of)                                                  \
-    BENCHMARK_CAPTURE(read_vxl, name, path_of)->Unit(benchmark::kMillisecond);             \
-    BENCHMARK_CAPTURE(read_limit, name, path_of)->Unit(benchmark::kMillisecond)
+// read_vxl against read_limit of the same file, in turn.
+void read_over_limit(benchmark::State& state, PathOf path_of)
+{
+    const fs::path path = path_of();
+    if (!usable(state, path))
+        return;
+    const auto size = static_cast<std::streamsize>(fs::file_size(path));
+    bool refused = false;
+    time_in_turn(
+        state,
+        [&] {
+            std::ifstream in(path, std::ios::binary);
+            VoxelModel model;
+            in >> model;
+            refused = refused || in.fail();
+            benchmark::DoNotOptimize(model.sections.data());
+        },
+        [&] {
+            std::ifstream in(path, std::ios::binary);
+            const auto buffer = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size));
+            in.read(buffer.get(), size);
+            benchmark::DoNotOptimize(buffer.get());
+            benchmark::ClobberMemory();
+        });
+    if (refused)
+        state.SkipWithError(("the reader refused " + path.string()).c_str());
+}
+
+#define ZELEDIT_READ_CASE(name, path_of)                                                      \
+    BENCHMARK_CAPTURE(read_vxl, name, path_of)->Unit(benchmark::kMillisecond);                 \
+    BENCHMARK_CAPTURE(read_limit, name, path_of)->Unit(benchmark::kMillisecond);               \
+    BENCHMARK_CAPTURE(read_over_limit, name, path_of)->UseManualTime()->MinTime(0.5)->Unit(benchmark::kMillisecond)
 
 ZELEDIT_READ_CASE(hollow_shell_255, hollow_shell_255);
 ZELEDIT_READ_CASE(dense_128, dense_128);
