@@ -6,6 +6,7 @@
 #include "render/picture_crop.h"
 #include "render/view_orientation.h"
 #include "render/view_picture.h"
+#include "tests/cli/render_run.h"
 #include "tests/cli/view_command_fixture.h"
 #include "tests/render/png_reading.h"
 #include "tests/support/test_folder.h"
@@ -18,28 +19,7 @@
 namespace {
 
 using namespace view_command_test;
-
-CommandResult render(const std::vector<std::string>& args) { return run(cli::render_command, args); }
-
-png_reading::RgbPicture read_png(const fs::path& path)
-{
-    std::string error;
-    auto picture = png_reading::decode(png_reading::read_file(path.string()), error);
-    EXPECT_TRUE(picture) << path << ": " << error;
-    return picture.value_or(png_reading::RgbPicture{});
-}
-
-struct Loaded {
-    VoxelAnimation animation;
-    VoxelModel model;
-};
-
-Loaded load(const std::string& hva)
-{
-    Loaded loaded;
-    EXPECT_FALSE(cli::load_pair(hva, std::nullopt, loaded.animation, loaded.model));
-    return loaded;
-}
+using namespace render_run;
 
 // The pixels of `rect` of a picture.
 std::vector<std::uint32_t> pixels_in(const png_reading::RgbPicture& picture, const PixelRect& rect)
