@@ -6,15 +6,11 @@
 // Header-only and free of Qt, so that the benchmarks measure exactly what the views run.
 
 #include "model/voxel_model.h"
+#include "render/parallel_jobs.h"
 #include "render/view_picture.h"
 
-#include <algorithm>
-#include <atomic>
 #include <cstddef>
 #include <span>
-#include <system_error>
-#include <thread>
-#include <vector>
 
 // One picture to draw: where it goes and how the view looks at the frame.
 struct ViewPictureJob {
@@ -44,25 +40,14 @@ inline unsigned picture_threads(const VoxelModel& model, std::size_t jobs)
 {
     if (jobs < 2 || estimated_voxels(model) < parallel_voxel_threshold)
         return 1;
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    return static_cast<unsigned>(std::min<std::size_t>(cores, jobs));
+    return threads_for(jobs);
 }
 
 // Draws every job's picture of `content`; returns when all are done. The calling thread draws
 // too, and takes the next undrawn picture whenever it finishes one, as every helper does.
 inline void render_view_pictures(std::span<const ViewPictureJob> jobs, const FrameContent& content)
 {
-    std::atomic<std::size_t> next{0};
-    const auto draw_until_none_left = [&] {
-        for (std::size_t i = next++; i < jobs.size(); i = next++)
-            render_view_picture(jobs[i].target, jobs[i].view, content, jobs[i].look);
-    };
-    std::vector<std::jthread> helpers;
-    try {
-        for (unsigned t = 1; t < picture_threads(content.model, jobs.size()); ++t)
-            helpers.emplace_back(draw_until_none_left);
-    } catch (const std::system_error&) {
-        // No thread to be had: those that started and this one draw everything.
-    }
-    draw_until_none_left();
+    run_jobs(jobs.size(), picture_threads(content.model, jobs.size()), [&](std::size_t i, unsigned) {
+        render_view_picture(jobs[i].target, jobs[i].view, content, jobs[i].look);
+    });
 }

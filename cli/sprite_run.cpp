@@ -3,6 +3,7 @@
 #include "cli/json_writer.h"
 #include "model/voxel_animation.h"
 #include "model/voxel_model.h"
+#include "render/parallel_jobs.h"
 
 #include <algorithm>
 
@@ -10,11 +11,21 @@ namespace cli {
 
 PixelImage RunPictures::draw(std::uint32_t frame, std::size_t facing) const
 {
-    if (browser)
-        return render_browser_picture(model, animation, frame, facings.at(facing), look);
+    const CanvasSize size = canvas();
+    PixelImage picture(size.width, size.height);
+    draw(picture.buffer(), frame, facing);
+    return picture;
+}
+
+void RunPictures::draw(const PixelBuffer& target, std::uint32_t frame, std::size_t facing) const
+{
+    if (browser) {
+        render_browser_picture(target, model, animation, frame, facings.at(facing), look);
+        return;
+    }
     ViewState turned = view;
     turned.orientation = facings.at(facing);
-    return render_view_picture(turned, {model, animation, frame, selected, hidden}, look);
+    render_view_picture(target, turned, {model, animation, frame, selected, hidden}, look);
 }
 
 CanvasSize RunPictures::canvas() const
@@ -62,12 +73,18 @@ void place(const TrimmedPicture& picture, const PixelRect& rect, std::uint32_t b
 
 std::vector<TrimmedPicture> trimmed_pictures(const RunPictures& run, std::span<const std::uint32_t> frames)
 {
-    std::vector<TrimmedPicture> pictures;
-    pictures.reserve(frames.size() * run.facings.size());
+    const std::size_t facings = run.facings.size();
+    std::vector<TrimmedPicture> pictures(frames.size() * facings);
     const std::uint32_t background = run.background();
-    for (std::uint32_t frame : frames)
-        for (std::size_t facing = 0; facing < run.facings.size(); ++facing)
-            pictures.push_back(trimmed(run.draw(frame, facing), background));
+    const CanvasSize size = run.canvas();
+    // Each thread draws into a canvas of its own, so that a picture costs no new memory.
+    const unsigned threads = threads_for(pictures.size());
+    std::vector<PixelImage> canvases(threads, PixelImage(size.width, size.height));
+    run_jobs(pictures.size(), threads, [&](std::size_t i, unsigned slot) {
+        PixelImage& canvas = canvases[slot];
+        run.draw(canvas.buffer(), frames[i / facings], i % facings);
+        pictures[i] = trimmed(canvas, background);
+    });
     return pictures;
 }
 
@@ -127,21 +144,20 @@ SheetOutcome make_sheet(const RunPictures& run, std::vector<std::uint32_t> frame
     outcome.image = PixelImage(layout.cell_width * layout.columns,
                                layout.cell_height * static_cast<int>(layout.frames.size()));
     const PixelBuffer sheet = outcome.image.buffer();
-    for (std::size_t row = 0; row < layout.frames.size(); ++row) {
-        for (int column = 0; column < layout.columns; ++column) {
-            const PixelBuffer cell{sheet.row(static_cast<int>(row) * layout.cell_height) + column * layout.cell_width,
-                                   layout.cell_width, layout.cell_height, sheet.stride};
-            if (crop) {
-                place(pictures[row * static_cast<std::size_t>(layout.columns) + static_cast<std::size_t>(column)],
-                      common, run.background(), cell);
-            } else {
-                const PixelImage picture = run.draw(layout.frames[row], static_cast<std::size_t>(column));
-                for (int y = 0; y < cell.height; ++y)
-                    std::copy_n(picture.pixels().data() + static_cast<std::size_t>(y) * cell.width, cell.width,
-                                cell.row(y));
-            }
-        }
-    }
+    const auto columns = static_cast<std::size_t>(layout.columns);
+    const std::size_t cells = layout.frames.size() * columns;
+    const std::uint32_t background = run.background();
+    // Cells do not overlap: each is written by one job, whole pictures drawn straight into theirs.
+    run_jobs(cells, threads_for(cells), [&](std::size_t i, unsigned) {
+        const auto row = static_cast<int>(i / columns);
+        const auto column = static_cast<int>(i % columns);
+        const PixelBuffer cell{sheet.row(row * layout.cell_height) + column * layout.cell_width, layout.cell_width,
+                               layout.cell_height, sheet.stride};
+        if (crop)
+            place(pictures[i], common, background, cell);
+        else
+            run.draw(cell, layout.frames[static_cast<std::size_t>(row)], i % columns);
+    });
     return outcome;
 }
 

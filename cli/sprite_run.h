@@ -32,6 +32,8 @@ struct RunPictures {
     Look look;
 
     PixelImage draw(std::uint32_t frame, std::size_t facing) const;
+    // Into a target of the canvas's size; several threads may draw pictures of one run at once.
+    void draw(const PixelBuffer& target, std::uint32_t frame, std::size_t facing) const;
     CanvasSize canvas() const;
     // The pixel a picture holds wherever nothing is drawn.
     std::uint32_t background() const;

@@ -12,8 +12,8 @@ enum class PngChannels {
 
 enum class PngSpeed {
     compact, // zlib's default level, every row filter tried
-    // zlib level 3 and no row filters (libpng's PNG_IMAGE_FLAG_FAST): for sheets of many sprites
-    // about 3 to 4 times faster, the file from 0.8 to 2.7 times the size
+    // zlib's fastest level and no row filters, the pixels handed to libpng as they lie: for
+    // sheets of many sprites, whose background compresses well at any level
     fast,
 };
 

@@ -388,6 +388,28 @@ TEST_F(SpriteOptions, SheetPacksEveryPictureOfTheRunAndDescribesIt)
     }
 }
 
+// Without --crop the cells are drawn straight into the sheet, several at once: each must hold
+// exactly its own whole picture.
+TEST_F(SpriteOptions, UncroppedSheetCellsAreTheWholePicturesOfTheirFrameAndFacing)
+{
+    const fs::path sheet = dir / "whole.png";
+    const CommandResult r = render({hva, "--view", "game", "--facings", "8", "--sheet", sheet.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto picture = read_png(sheet);
+    ASSERT_EQ(picture.width, 8u * 512u);
+    ASSERT_EQ(picture.height, 3u * 512u);
+    const Loaded l = load(hva);
+    for (std::uint32_t frame = 0; frame < 3; ++frame) {
+        for (int k = 0; k < 8; ++k) {
+            const ViewState view{game_facing(k, 8), 4, false, false};
+            const PixelRect cell{k * 512, static_cast<int>(frame) * 512, 512, 512};
+            EXPECT_EQ(pixels_in(picture, cell),
+                      render_view_picture(view, {l.model, l.animation, frame, {}, {}}).pixels())
+                << "frame " << frame << ", facing " << k;
+        }
+    }
+}
+
 TEST_F(SpriteOptions, SheetOriginIsWhereTheModelsOriginLiesInEachCell)
 {
     const fs::path sheet = dir / "side.png";

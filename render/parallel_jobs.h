@@ -1,0 +1,40 @@
+#pragma once
+
+// Independent jobs spread over threads: the calling thread and up to `threads - 1` helpers each
+// take the next job not yet taken until none is left. Jobs only read what they share, and each
+// writes only its own result, so no locks are needed. Header-only and free of Qt.
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+// One thread per core, but no more than there are jobs; at least one.
+inline unsigned threads_for(std::size_t jobs)
+{
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return static_cast<unsigned>(std::clamp<std::size_t>(jobs, 1, cores));
+}
+
+// Calls job(index, slot) once for every index below `count`, on `threads` threads; `slot` (below
+// `threads`) names the thread, so that a job can use scratch space of its own. Returns when all
+// are done. Where no helper thread can be had, the threads that started do everything.
+template <typename Job>
+void run_jobs(std::size_t count, unsigned threads, Job&& job)
+{
+    std::atomic<std::size_t> next{0};
+    const auto work = [&](unsigned slot) {
+        for (std::size_t i = next++; i < count; i = next++)
+            job(i, slot);
+    };
+    std::vector<std::jthread> helpers;
+    try {
+        for (unsigned slot = 1; slot < threads; ++slot)
+            helpers.emplace_back(work, slot);
+    } catch (const std::system_error&) {
+        // No more threads to be had.
+    }
+    work(0);
+}
