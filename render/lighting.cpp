@@ -64,6 +64,11 @@ const NormalColumns* normal_columns(std::uint8_t normals_mode)
 // The pixels of `flat` at `level`, channel by channel; `wide` is the same pixels' bytes widened to
 // 16 bits, alpha 0. Up to 256 no channel can pass 255 and every sum fits 16 bits, so the compiler
 // scales 16 bytes at a time.
+// Built for AVX2 too where the processor has it (the same integer arithmetic, 32 bytes at a time):
+// a lit frame of a small model makes a row for each of up to about 160 levels.
+#if defined(__x86_64__) && defined(__GNUC__)
+[[gnu::target_clones("avx2", "default")]]
+#endif
 void make_row(const std::uint32_t* flat, const std::uint16_t* wide, std::uint32_t level, std::uint32_t* row)
 {
     auto* __restrict out = reinterpret_cast<std::uint8_t*>(row);
