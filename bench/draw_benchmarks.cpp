@@ -167,188 +167,182 @@ void fill_recorded(const SquareRecorder& recorded, std::uint32_t* pixels)
 
 const Matrix34 current_view = orientation_of(ViewDirection::current);
 
-void draw_frame(benchmark::State& state, const std::string& name, int zoom)
+// Frame 0 of a scene in the current view's 512 by 512 picture at `zoom`: drawn in a look, or
+// filled from the squares its drawing records.
+class OneFrame {
+public:
+    OneFrame(const Scene& scene, int zoom)
+        : scene_(scene), zoom_(zoom), picture_(512, 512),
+          surface_(PixelSurface::for_zoom(picture_.buffer(), 256, 256, zoom)), recorder_(surface_, 512),
+          flags_(scene.model.sections.size(), 0)
+    {
+        draw_into(recorder_, Look{});
+    }
+    OneFrame(const OneFrame&) = delete;
+    OneFrame& operator=(const OneFrame&) = delete;
+
+    void draw(const Look& look = {})
+    {
+        draw_into(surface_, look);
+        done();
+    }
+    void fill()
+    {
+        if (zoom_ == 1)
+            fill_recorded<1>(recorder_, picture_.buffer().pixels);
+        else
+            fill_recorded<4>(recorder_, picture_.buffer().pixels);
+        done();
+    }
+    std::size_t squares() const { return recorder_.squares.size(); }
+
+private:
+    void draw_into(DrawSurface& surface, const Look& look)
+    {
+        ::draw_frame(scene_.model, 0, surface, scene_.animation, current_view, look, flags_, flags_);
+    }
+    void done()
+    {
+        benchmark::DoNotOptimize(picture_.pixels().data());
+        benchmark::ClobberMemory();
+    }
+
+    const Scene& scene_;
+    int zoom_;
+    PixelImage picture_;
+    PixelSurface surface_;
+    SquareRecorder recorder_;
+    std::vector<std::uint8_t> flags_;
+};
+
+// The scene of that name, or nothing when it could not be made (the benchmark is then skipped).
+const Scene* usable_scene(benchmark::State& state, const std::string& name)
 {
     const Scene& scene = scene_named(name);
     if (!scene.skip_reason.empty()) {
         state.SkipWithError(scene.skip_reason.c_str());
-        return;
+        return nullptr;
     }
-    PixelImage picture(512, 512);
-    PixelSurface surface = PixelSurface::for_zoom(picture.buffer(), 256, 256, zoom);
-    const std::vector<std::uint8_t> flags(scene.model.sections.size(), 0);
-    for (auto _ : state) {
-        scene.model.draw_frame(0, surface, scene.animation, current_view, flags, flags);
-        benchmark::DoNotOptimize(picture.pixels().data());
-        benchmark::ClobberMemory();
+    return &scene;
+}
+
+Look lit_look()
+{
+    Look look;
+    look.lighting.on = true;
+    return look;
+}
+
+void draw_frame(benchmark::State& state, const std::string& name, int zoom)
+{
+    if (const Scene* scene = usable_scene(state, name)) {
+        OneFrame frame(*scene, zoom);
+        for (auto _ : state)
+            frame.draw();
     }
 }
 
 void draw_frame_lit(benchmark::State& state, const std::string& name, int zoom)
 {
-    const Scene& scene = scene_named(name);
-    if (!scene.skip_reason.empty()) {
-        state.SkipWithError(scene.skip_reason.c_str());
-        return;
-    }
-    PixelImage picture(512, 512);
-    PixelSurface surface = PixelSurface::for_zoom(picture.buffer(), 256, 256, zoom);
-    const std::vector<std::uint8_t> flags(scene.model.sections.size(), 0);
-    Look look;
-    look.lighting.on = true;
-    for (auto _ : state) {
-        ::draw_frame(scene.model, 0, surface, scene.animation, current_view, look, flags, flags);
-        benchmark::DoNotOptimize(picture.pixels().data());
-        benchmark::ClobberMemory();
+    if (const Scene* scene = usable_scene(state, name)) {
+        OneFrame frame(*scene, zoom);
+        const Look lit = lit_look();
+        for (auto _ : state)
+            frame.draw(lit);
     }
 }
 
 void fill_limit(benchmark::State& state, const std::string& name, int zoom)
 {
-    const Scene& scene = scene_named(name);
-    if (!scene.skip_reason.empty()) {
-        state.SkipWithError(scene.skip_reason.c_str());
-        return;
+    if (const Scene* scene = usable_scene(state, name)) {
+        OneFrame frame(*scene, zoom);
+        for (auto _ : state)
+            frame.fill();
+        state.counters["squares"] = static_cast<double>(frame.squares());
     }
-    PixelImage picture(512, 512);
-    const PixelSurface mapping = PixelSurface::for_zoom(picture.buffer(), 256, 256, zoom);
-    SquareRecorder recorder(mapping, 512);
-    const std::vector<std::uint8_t> flags(scene.model.sections.size(), 0);
-    scene.model.draw_frame(0, recorder, scene.animation, current_view, flags, flags);
-    std::uint32_t* const pixels = picture.buffer().pixels;
-    for (auto _ : state) {
-        if (zoom == 1)
-            fill_recorded<1>(recorder, pixels);
-        else
-            fill_recorded<4>(recorder, pixels);
-        benchmark::DoNotOptimize(picture.pixels().data());
+}
+
+// Frame 0 in the four views' pictures at zoom 4, as the window draws them.
+class FourViews {
+public:
+    explicit FourViews(const Scene& scene)
+        : scene_(scene), pictures_(4, PixelImage(512, 512)), flags_(scene.model.sections.size(), 0)
+    {
+        const ViewDirection views[] = {ViewDirection::current, ViewDirection::xy, ViewDirection::xz, ViewDirection::yz};
+        for (int v = 0; v < 4; ++v)
+            jobs_.push_back({pictures_[static_cast<std::size_t>(v)].buffer(), {orientation_of(views[v]), 4, false, false}});
+    }
+
+    void draw_one_after_another() const
+    {
+        for (const ViewPictureJob& job : jobs_)
+            render_view_picture(job.target, job.view, content(), job.look);
         benchmark::ClobberMemory();
     }
-    state.counters["squares"] = static_cast<double>(recorder.squares.size());
-}
+    void draw_side_by_side() const
+    {
+        render_view_pictures(jobs_, content());
+        benchmark::ClobberMemory();
+    }
+    unsigned threads() const { return picture_threads(scene_.model, jobs_.size()); }
+
+private:
+    FrameContent content() const { return {scene_.model, scene_.animation, 0, flags_, flags_}; }
+
+    const Scene& scene_;
+    std::vector<PixelImage> pictures_;
+    std::vector<ViewPictureJob> jobs_;
+    std::vector<std::uint8_t> flags_;
+};
 
 void redraw_four_views(benchmark::State& state, const std::string& name)
 {
-    const Scene& scene = scene_named(name);
-    if (!scene.skip_reason.empty()) {
-        state.SkipWithError(scene.skip_reason.c_str());
-        return;
-    }
-    const ViewDirection views[] = {ViewDirection::current, ViewDirection::xy, ViewDirection::xz, ViewDirection::yz};
-    std::vector<PixelImage> pictures(4, PixelImage(512, 512));
-    const std::vector<std::uint8_t> flags(scene.model.sections.size(), 0);
-    for (auto _ : state) {
-        for (int v = 0; v < 4; ++v) {
-            const ViewState view{orientation_of(views[v]), 4, false, false};
-            render_view_picture(pictures[static_cast<std::size_t>(v)].buffer(), view,
-                                {scene.model, scene.animation, 0, flags, flags});
-        }
-        benchmark::ClobberMemory();
+    if (const Scene* scene = usable_scene(state, name)) {
+        const FourViews views(*scene);
+        for (auto _ : state)
+            views.draw_one_after_another();
     }
 }
 
 void redraw_four_views_parallel(benchmark::State& state, const std::string& name)
 {
-    const Scene& scene = scene_named(name);
-    if (!scene.skip_reason.empty()) {
-        state.SkipWithError(scene.skip_reason.c_str());
-        return;
+    if (const Scene* scene = usable_scene(state, name)) {
+        const FourViews views(*scene);
+        for (auto _ : state)
+            views.draw_side_by_side();
+        state.counters["threads"] = views.threads();
     }
-    const ViewDirection views[] = {ViewDirection::current, ViewDirection::xy, ViewDirection::xz, ViewDirection::yz};
-    std::vector<PixelImage> pictures(4, PixelImage(512, 512));
-    std::vector<ViewPictureJob> jobs;
-    for (int v = 0; v < 4; ++v)
-        jobs.push_back({pictures[static_cast<std::size_t>(v)].buffer(), {orientation_of(views[v]), 4, false, false}});
-    const std::vector<std::uint8_t> flags(scene.model.sections.size(), 0);
-    for (auto _ : state) {
-        render_view_pictures(jobs, {scene.model, scene.animation, 0, flags, flags});
-        benchmark::ClobberMemory();
-    }
-    state.counters["threads"] = picture_threads(scene.model, jobs.size());
 }
 
 // draw_frame against fill_limit of the same case, in turn.
 void draw_over_limit(benchmark::State& state, const std::string& name, int zoom)
 {
-    const Scene& scene = scene_named(name);
-    if (!scene.skip_reason.empty()) {
-        state.SkipWithError(scene.skip_reason.c_str());
-        return;
+    if (const Scene* scene = usable_scene(state, name)) {
+        OneFrame frame(*scene, zoom);
+        time_in_turn(state, [&] { frame.draw(); }, [&] { frame.fill(); });
     }
-    PixelImage picture(512, 512);
-    PixelSurface surface = PixelSurface::for_zoom(picture.buffer(), 256, 256, zoom);
-    SquareRecorder recorder(surface, 512);
-    const std::vector<std::uint8_t> flags(scene.model.sections.size(), 0);
-    scene.model.draw_frame(0, recorder, scene.animation, current_view, flags, flags);
-    std::uint32_t* const pixels = picture.buffer().pixels;
-    time_in_turn(
-        state,
-        [&] {
-            scene.model.draw_frame(0, surface, scene.animation, current_view, flags, flags);
-            benchmark::ClobberMemory();
-        },
-        [&] {
-            if (zoom == 1)
-                fill_recorded<1>(recorder, pixels);
-            else
-                fill_recorded<4>(recorder, pixels);
-            benchmark::ClobberMemory();
-        });
 }
 
 // draw_frame_lit against draw_frame of the same case, in turn.
 void lit_over_flat(benchmark::State& state, const std::string& name, int zoom)
 {
-    const Scene& scene = scene_named(name);
-    if (!scene.skip_reason.empty()) {
-        state.SkipWithError(scene.skip_reason.c_str());
-        return;
+    if (const Scene* scene = usable_scene(state, name)) {
+        OneFrame frame(*scene, zoom);
+        const Look lit = lit_look();
+        time_in_turn(state, [&] { frame.draw(lit); }, [&] { frame.draw(); });
     }
-    PixelImage picture(512, 512);
-    PixelSurface surface = PixelSurface::for_zoom(picture.buffer(), 256, 256, zoom);
-    const std::vector<std::uint8_t> flags(scene.model.sections.size(), 0);
-    Look lit;
-    lit.lighting.on = true;
-    time_in_turn(
-        state,
-        [&] {
-            ::draw_frame(scene.model, 0, surface, scene.animation, current_view, lit, flags, flags);
-            benchmark::ClobberMemory();
-        },
-        [&] {
-            ::draw_frame(scene.model, 0, surface, scene.animation, current_view, Look{}, flags, flags);
-            benchmark::ClobberMemory();
-        });
 }
 
 // The four views drawn side by side against one after another, in turn, on the wall clock.
 void parallel_over_serial(benchmark::State& state, const std::string& name)
 {
-    const Scene& scene = scene_named(name);
-    if (!scene.skip_reason.empty()) {
-        state.SkipWithError(scene.skip_reason.c_str());
-        return;
+    if (const Scene* scene = usable_scene(state, name)) {
+        const FourViews views(*scene);
+        time_in_turn(
+            state, [&] { views.draw_side_by_side(); }, [&] { views.draw_one_after_another(); },
+            bench_clock::wall_seconds);
+        state.counters["threads"] = views.threads();
     }
-    const ViewDirection views[] = {ViewDirection::current, ViewDirection::xy, ViewDirection::xz, ViewDirection::yz};
-    std::vector<PixelImage> pictures(4, PixelImage(512, 512));
-    std::vector<ViewPictureJob> jobs;
-    for (int v = 0; v < 4; ++v)
-        jobs.push_back({pictures[static_cast<std::size_t>(v)].buffer(), {orientation_of(views[v]), 4, false, false}});
-    const std::vector<std::uint8_t> flags(scene.model.sections.size(), 0);
-    const FrameContent drawn{scene.model, scene.animation, 0, flags, flags};
-    time_in_turn(
-        state,
-        [&] {
-            render_view_pictures(jobs, drawn);
-            benchmark::ClobberMemory();
-        },
-        [&] {
-            for (const ViewPictureJob& job : jobs)
-                render_view_picture(job.target, job.view, drawn, job.look);
-            benchmark::ClobberMemory();
-        },
-        bench_clock::wall_seconds);
-    state.counters["threads"] = picture_threads(scene.model, jobs.size());
 }
 
 const bool registered = [] {
