@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <exception>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -20,21 +22,36 @@ inline unsigned threads_for(std::size_t jobs)
 
 // Calls job(index, slot) once for every index below `count`, on `threads` threads; `slot` (below
 // `threads`) names the thread, so that a job can use scratch space of its own. Returns when all
-// are done. Where no helper thread can be had, the threads that started do everything.
+// are done. Where no helper thread can be had, the threads that started do everything. The first
+// exception a job throws, on any thread, stops the jobs not yet begun and is thrown here once
+// every thread has finished, as if the jobs had run one after another.
 template <typename Job>
 void run_jobs(std::size_t count, unsigned threads, Job&& job)
 {
     std::atomic<std::size_t> next{0};
+    std::mutex failure_lock;
+    std::exception_ptr failure;
     const auto work = [&](unsigned slot) {
-        for (std::size_t i = next++; i < count; i = next++)
-            job(i, slot);
+        try {
+            for (std::size_t i = next++; i < count; i = next++)
+                job(i, slot);
+        } catch (...) {
+            next = count;
+            const std::lock_guard<std::mutex> lock(failure_lock);
+            if (!failure)
+                failure = std::current_exception();
+        }
     };
-    std::vector<std::jthread> helpers;
-    try {
-        for (unsigned slot = 1; slot < threads; ++slot)
-            helpers.emplace_back(work, slot);
-    } catch (const std::system_error&) {
-        // No more threads to be had.
-    }
-    work(0);
+    {
+        std::vector<std::jthread> helpers;
+        try {
+            for (unsigned slot = 1; slot < threads; ++slot)
+                helpers.emplace_back(work, slot);
+        } catch (const std::system_error&) {
+            // No more threads to be had.
+        }
+        work(0);
+    } // the helpers are joined here
+    if (failure)
+        std::rethrow_exception(failure);
 }

@@ -1,0 +1,45 @@
+// The loop that spreads pictures over threads.
+#include "render/parallel_jobs.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <vector>
+
+TEST(ParallelJobs, EveryJobRunsOnceOnASlotOfItsOwnThreadCount)
+{
+    for (unsigned threads : {1u, 2u, 4u}) {
+        for (std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{1000}}) {
+            std::vector<std::atomic<int>> runs(count);
+            std::atomic<bool> slot_in_range{true};
+            run_jobs(count, threads, [&](std::size_t i, unsigned slot) {
+                ++runs[i];
+                if (slot >= threads)
+                    slot_in_range = false;
+            });
+            for (std::size_t i = 0; i < count; ++i)
+                EXPECT_EQ(runs[i], 1) << "job " << i << " of " << count << " on " << threads << " threads";
+            EXPECT_TRUE(slot_in_range);
+        }
+    }
+}
+
+// A job that fails (a picture too large for memory, say) must reach the caller as it would
+// without threads, not end the program from a helper thread.
+TEST(ParallelJobs, AJobsExceptionReachesTheCallerAndStopsTheJobsNotBegun)
+{
+    for (unsigned threads : {1u, 2u, 4u}) {
+        std::atomic<std::size_t> started{0};
+        EXPECT_THROW(run_jobs(10'000, threads,
+                              [&](std::size_t i, unsigned) {
+                                  ++started;
+                                  if (i == 5)
+                                      throw std::runtime_error("job 5 failed");
+                              }),
+                     std::runtime_error);
+        EXPECT_LT(started, 10'000u) << threads << " threads";
+    }
+    EXPECT_GE(threads_for(0), 1u);
+    EXPECT_EQ(threads_for(1), 1u);
+}
