@@ -15,24 +15,18 @@
 #include "render/pixel_surface.h"
 #include "render/view_orientation.h"
 #include "render/view_picture.h"
+#include "scenes.h"
 #include "time_in_turn.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-struct Scene {
-    std::string skip_reason; // empty when the scene could be made
-    VoxelModel model;
-    VoxelAnimation animation;
-};
 
 std::unique_ptr<Scene> load_real(const std::string& stem)
 {
@@ -91,14 +85,15 @@ std::unique_ptr<Scene> make_dense()
     return scene;
 }
 
-// Scenes are made once, on first use, so that listing the benchmarks costs nothing.
-const Scene& scene_named(const std::string& name)
+std::unique_ptr<Scene> make_scene(const std::string& name)
 {
-    static std::map<std::string, std::unique_ptr<Scene>> scenes;
-    auto& scene = scenes[name];
-    if (!scene)
-        scene = name == "dense" ? make_dense() : load_real(name);
-    return *scene;
+    return name == "dense" ? make_dense() : load_real(name);
+}
+
+const Scene* usable_scene(benchmark::State& state, const std::string& name)
+{
+    static Scenes scenes(make_scene);
+    return scenes.usable(state, name);
 }
 
 // Records the squares a frame draws as the pixels the surface fills: squares wholly inside the
@@ -214,17 +209,6 @@ private:
     SquareRecorder recorder_;
     std::vector<std::uint8_t> flags_;
 };
-
-// The scene of that name, or nothing when it could not be made (the benchmark is then skipped).
-const Scene* usable_scene(benchmark::State& state, const std::string& name)
-{
-    const Scene& scene = scene_named(name);
-    if (!scene.skip_reason.empty()) {
-        state.SkipWithError(scene.skip_reason.c_str());
-        return nullptr;
-    }
-    return &scene;
-}
 
 Look lit_look()
 {

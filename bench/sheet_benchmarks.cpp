@@ -10,6 +10,7 @@
 #include "model/voxel_model.h"
 #include "render/png_writer.h"
 #include "render/view_orientation.h"
+#include "scenes.h"
 #include "tests/support/hva_builder.h"
 
 #include <benchmark/benchmark.h>
@@ -17,7 +18,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -27,12 +27,6 @@ namespace {
 
 constexpr std::uint32_t sheet_frames = 17;
 constexpr int sheet_facings = 32;
-
-struct Scene {
-    std::string skip_reason; // empty when the scene could be made
-    VoxelModel model;
-    VoxelAnimation animation;
-};
 
 // The real model with a generated animation of 17 frames: section i turns by up to 6 degrees
 // and rises by up to 2 units, each on its own phase.
@@ -62,13 +56,10 @@ std::unique_ptr<Scene> load_scene(const std::string& stem)
     return scene;
 }
 
-const Scene& scene_named(const std::string& name)
+const Scene* usable_scene(benchmark::State& state, const std::string& name)
 {
-    static std::map<std::string, std::unique_ptr<Scene>> scenes;
-    auto& scene = scenes[name];
-    if (!scene)
-        scene = load_scene(name);
-    return *scene;
+    static Scenes scenes(load_scene);
+    return scenes.usable(state, name);
 }
 
 cli::RunPictures game_run(const Scene& scene, bool lit, int zoom)
@@ -92,12 +83,10 @@ std::vector<std::uint32_t> all_frames()
 
 void sheet(benchmark::State& state, const std::string& name, bool lit, int zoom)
 {
-    const Scene& scene = scene_named(name);
-    if (!scene.skip_reason.empty()) {
-        state.SkipWithError(scene.skip_reason.c_str());
+    const Scene* scene = usable_scene(state, name);
+    if (scene == nullptr)
         return;
-    }
-    const cli::RunPictures run = game_run(scene, lit, zoom);
+    const cli::RunPictures run = game_run(*scene, lit, zoom);
     std::size_t png_size = 0;
     for (auto _ : state) {
         const cli::SheetOutcome outcome = cli::make_sheet(run, all_frames(), true);
@@ -110,12 +99,10 @@ void sheet(benchmark::State& state, const std::string& name, bool lit, int zoom)
 
 void png_encode(benchmark::State& state, const std::string& name, int zoom, PngSpeed speed)
 {
-    const Scene& scene = scene_named(name);
-    if (!scene.skip_reason.empty()) {
-        state.SkipWithError(scene.skip_reason.c_str());
+    const Scene* scene = usable_scene(state, name);
+    if (scene == nullptr)
         return;
-    }
-    const cli::SheetOutcome outcome = cli::make_sheet(game_run(scene, true, zoom), all_frames(), true);
+    const cli::SheetOutcome outcome = cli::make_sheet(game_run(*scene, true, zoom), all_frames(), true);
     std::size_t png_size = 0;
     for (auto _ : state) {
         const std::vector<std::uint8_t> png = encode_png(outcome.image, PngChannels::rgb, speed);

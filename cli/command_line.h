@@ -270,4 +270,7 @@ Command command_of()
     return {line.listing, run_line<line>};
 }
 
+// The words between the commas of an option's value, empty ones included ("1,,3" gives three).
+std::vector<std::string> split_commas(const std::string& text);
+
 } // namespace cli

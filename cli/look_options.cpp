@@ -23,15 +23,7 @@ std::optional<float> parse_float(const std::string& text)
 // The words between commas, exactly `count` of them, or nothing.
 std::optional<std::vector<std::string>> comma_parts(const std::string& text, std::size_t count)
 {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = text.find(',', start);
-        parts.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos)
-            break;
-        start = comma + 1;
-    }
+    std::vector<std::string> parts = split_commas(text);
     if (parts.size() != count)
         return std::nullopt;
     return parts;

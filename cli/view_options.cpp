@@ -5,19 +5,6 @@
 namespace cli {
 namespace {
 
-std::vector<std::string> split_commas(const std::string& text)
-{
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = text.find(',', start);
-        parts.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos)
-            return parts;
-        start = comma + 1;
-    }
-}
-
 Reason view_direction(const std::string& word, ViewDirection& direction)
 {
     const auto named = view_direction_named(word);

@@ -244,7 +244,8 @@ std::int64_t floor_div(std::int64_t a, std::int64_t b)
 }
 std::int64_t ceil_div(std::int64_t a, std::int64_t b) { return -floor_div(-a, b); }
 
-// Narrows `range` to the c with a + c x step >= bound, or to those with a + c x step <= bound.
+// Narrows `range` to the c with a + c x step >= bound, or to those with a + c x step <= bound
+// (the same as -a + c x -step >= -bound; the values stay far inside 64 bits).
 void keep_at_least(std::int64_t a, std::int64_t step, std::int64_t bound, ColumnRange& range)
 {
     const std::int64_t need = bound - a;
@@ -257,13 +258,7 @@ void keep_at_least(std::int64_t a, std::int64_t step, std::int64_t bound, Column
 }
 void keep_at_most(std::int64_t a, std::int64_t step, std::int64_t bound, ColumnRange& range)
 {
-    const std::int64_t room = bound - a;
-    if (step > 0)
-        range.last = std::min(range.last, floor_div(room, step));
-    else if (step < 0)
-        range.first = std::max(range.first, ceil_div(room, step));
-    else if (room < 0)
-        range = {1, 0};
+    keep_at_least(-a, -step, -bound, range);
 }
 
 // Of a row's columns: those whose voxels (within the column height) can reach the picture, and

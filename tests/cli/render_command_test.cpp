@@ -207,15 +207,6 @@ TEST_F(RenderCommand, UnreadableInputOrOutputIsStatusOneNamingTheFile)
         EXPECT_EQ(entry.path().extension() != ".png", true) << entry.path();
 }
 
-std::vector<std::string> names_in(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Another user who may write in the output folder plants links where a writer that adds to the
 // target's name would put its temporary file, hoping a run as root overwrites what they name.
 TEST_F(RenderCommand, PicturesGoOnlyWhereTheyAreAskedAndAnyValidNameServes)

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the render command's tests share: running the command, reading the PNGs it writes, and
-// loading a pair the way the command does, to draw the expected picture.
+// What the render command's tests share: running the command, reading the PNGs it writes, listing
+// the files it wrote, and loading a pair the way the command does, to draw the expected picture.
 
 #include "cli/commands.h"
 #include "cli/input_files.h"
@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -36,6 +37,16 @@ struct Loaded {
     VoxelAnimation animation;
     VoxelModel model;
 };
+
+// The names of a folder's entries, sorted.
+inline std::vector<std::string> names_in(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 inline Loaded load(const std::string& hva)
 {

@@ -38,15 +38,6 @@ PixelImage image_of(const png_reading::RgbPicture& picture)
     return image;
 }
 
-std::vector<std::string> names_in(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 using SpriteOptions = ViewCommandTest;
 
 TEST_F(SpriteOptions, WrongUsageIsStatusTwoWithOneLineAndNothingWritten)

@@ -189,18 +189,6 @@ TEST(VoxelSectionDraw, SectionsWithoutVoxelsDrawNothingInEitherWalk)
     }
 }
 
-// Passes every square to a pixel surface through fill_rect one by one: the plain way of drawing.
-class OneByOne : public DrawSurface {
-public:
-    explicit OneByOne(PixelSurface& target) : target_(target) {}
-    void fill_rect(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height, Rgb colour) override
-    {
-        target_.fill_rect(left, top, width, height, colour);
-    }
-
-private:
-    PixelSurface& target_;
-};
 
 TEST(VoxelSectionDraw, PixelSurfaceShortcutsGiveThePixelsOfPlainFills)
 {
@@ -230,7 +218,7 @@ TEST(VoxelSectionDraw, PixelSurfaceShortcutsGiveThePixelsOfPlainFills)
                     PixelSurface::for_zoom(fast.buffer(), picture.origin_x, picture.origin_y, zoom);
                 PixelSurface plain_surface =
                     PixelSurface::for_zoom(plain.buffer(), picture.origin_x, picture.origin_y, zoom);
-                OneByOne one_by_one(plain_surface);
+                FillByFill one_by_one(plain_surface);
                 s.draw(fast_surface, index_palette(), m);
                 s.draw(one_by_one, index_palette(), m);
                 ASSERT_EQ(fast, plain) << picture.width << " wide, zoom " << zoom;
