@@ -570,7 +570,7 @@ private:
         const std::size_t n = starts_.size();
         if (std::all_of(starts_.begin(), starts_.end(), [](std::int32_t s) { return s == layout::empty_column; })) {
             if (n != 0)
-                section.columns = VoxelColumns({}, VoxelColumns::Starts(n + 1, 0));
+                section.columns = VoxelColumns({}, VoxelColumns::Starts(n + 1, 0), section.z_size);
             return std::nullopt;
         }
         const auto expected = static_cast<std::size_t>(layout_end - data_start);
@@ -635,7 +635,7 @@ private:
         }
         if (bytes.capacity() != bytes.size())
             bytes.shrink_to_fit();
-        section.columns = VoxelColumns(std::move(bytes), std::move(column_starts));
+        section.columns = VoxelColumns(std::move(bytes), std::move(column_starts), section.z_size);
         return std::nullopt;
     }
 
@@ -733,6 +733,23 @@ std::size_t voxels_in(VoxelColumn column)
     return voxels;
 }
 
+// The cells a column's spans add up to, when its bytes are whole spans, each count repeated.
+std::optional<std::int32_t> cells_of_whole_spans(VoxelColumn column)
+{
+    std::int32_t cells = 0;
+    for (std::size_t i = 0; i < column.size();) {
+        if (column.size() - i < 3)
+            return std::nullopt;
+        const std::size_t count = column[i + 1];
+        const std::size_t repeated = i + 2 + 2 * count;
+        if (repeated >= column.size() || column[repeated] != count)
+            return std::nullopt;
+        cells += static_cast<std::int32_t>(column[i] + count);
+        i = repeated + 1;
+    }
+    return cells;
+}
+
 } // namespace
 
 void VoxelColumns::push_back(VoxelColumn spans)
@@ -743,6 +760,10 @@ void VoxelColumns::push_back(VoxelColumn spans)
         starts_.push_back(0);
     bytes_.insert(bytes_.end(), spans.begin(), spans.end());
     starts_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+    if (spans.empty() || filled_height_ == no_height)
+        return;
+    const std::optional<std::int32_t> height = cells_of_whole_spans(spans);
+    filled_height_ = height && (filled_height_ == any_height || filled_height_ == *height) ? *height : no_height;
 }
 
 std::size_t VoxelColumns::memory_bytes() const

@@ -44,11 +44,20 @@ public:
     void push_back(VoxelColumn spans);
     // What the two buffers hold: their capacities in bytes.
     std::size_t memory_bytes() const;
+    // Whether every column's bytes are whole spans whose cells add up to `height` (columns
+    // without bytes aside), as a reader checks them: then walking the spans needs no checks.
+    bool spans_fill(std::uint32_t height) const
+    {
+        return filled_height_ == any_height || filled_height_ == static_cast<std::int32_t>(height);
+    }
 
     const_iterator begin() const;
     const_iterator end() const;
 
-    friend bool operator==(const VoxelColumns&, const VoxelColumns&) = default;
+    friend bool operator==(const VoxelColumns& a, const VoxelColumns& b)
+    {
+        return a.bytes_ == b.bytes_ && a.starts_ == b.starts_;
+    }
 
 private:
     friend class VxlReader; // hands over the buffers it has filled and checked
@@ -56,11 +65,19 @@ private:
     using Bytes = std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>>;
     using Starts = std::vector<std::uint32_t, UninitialisedAllocator<std::uint32_t>>;
 
-    // `starts`: one entry per column and one for the end, from 0 up to bytes.size(), never going down.
-    VoxelColumns(Bytes bytes, Starts starts) : bytes_(std::move(bytes)), starts_(std::move(starts)) {}
+    // `starts`: one entry per column and one for the end, from 0 up to bytes.size(), never going
+    // down; every column with bytes checked to hold whole spans of `height` cells.
+    VoxelColumns(Bytes bytes, Starts starts, std::uint32_t height)
+        : bytes_(std::move(bytes)), starts_(std::move(starts)), filled_height_(static_cast<std::int32_t>(height))
+    {
+    }
+
+    static constexpr std::int32_t any_height = -1; // no column has bytes
+    static constexpr std::int32_t no_height = -2;  // some column's spans are not whole or differ in height
 
     Bytes bytes_;
     Starts starts_; // empty, or size() + 1 entries
+    std::int32_t filled_height_ = any_height;
 };
 
 class VoxelColumns::const_iterator {

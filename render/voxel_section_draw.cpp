@@ -144,19 +144,24 @@ struct InsideFiller {
     {
     }
 
+    // The square of a voxel at (x, y). Positions are followed in 64 bits, where the shift needs
+    // no sign extension: squares that lie inside do not wrap around.
+    void square(std::int64_t x, std::int64_t y, std::uint32_t pixel) const
+    {
+        std::uint32_t* p = pixels + (origin + (y >> 16) * row_step + (x >> 16) * Factor);
+        for (int r = 0; r < side; ++r, p += stride)
+            for (int c = 0; c < side; ++c)
+                p[c] = pixel;
+    }
+
     // Squares of the voxels at colours[0], colours[stride], ... (count of them, at least one),
-    // the first at (x, y), the next ones each (cx, cy) further. Positions are followed in 64
-    // bits, where the shift needs no sign extension: runs that lie inside do not wrap around.
+    // the first at (x, y), the next ones each (cx, cy) further.
     void run(std::int64_t x, std::int64_t y, std::int64_t cx, std::int64_t cy, const std::uint8_t* colour,
              std::ptrdiff_t colour_stride, std::uint32_t count) const
     {
         const std::uint8_t* const last = colour + static_cast<std::ptrdiff_t>(count - 1) * colour_stride;
         while (true) {
-            const std::uint32_t pixel = shade(colour);
-            std::uint32_t* p = pixels + (origin + (y >> 16) * row_step + (x >> 16) * Factor);
-            for (int r = 0; r < side; ++r, p += stride)
-                for (int c = 0; c < side; ++c)
-                    p[c] = pixel;
+            square(x, y, shade(colour));
             if (colour == last)
                 return;
             colour += colour_stride;
@@ -170,65 +175,43 @@ struct InsideFiller {
         run(r.x.bits(), r.y.bits(), r.cx.bits(), r.cy.bits(), r.colours, r.stride, r.count);
     }
 
-    // One column whose voxels within the column height (steps 0 to height - 1 from its start)
-    // all lie inside. A column whose spans go past its height (no file holds one) hands the runs
-    // beyond it to `other_run`, which must check them.
-    template <bool Upward, typename OtherRun>
-    void column(VoxelColumn spans, Fixed16 start_x, Fixed16 start_y, Fixed16 step_x,
-                Fixed16 step_y, std::uint32_t height, const OtherRun& other_run) const
+    // One column whose voxels all lie inside and whose bytes are whole spans (as a reader
+    // checks them), walked upward or downward from (x, y): no check is needed on the way.
+    template <bool Upward>
+    void column(VoxelColumn spans, Fixed16 start_x, Fixed16 start_y, Fixed16 step_x, Fixed16 step_y) const
     {
         const std::uint8_t* const begin = spans.data();
         const std::uint8_t* const end = begin + spans.size();
-        // Within the height no position wraps, so 64-bit positions equal the 32-bit ones; past
-        // it they are brought back to 32 bits.
-        std::int64_t x = start_x.bits();
-        std::int64_t y = start_y.bits();
         const std::int64_t cx = step_x.bits();
         const std::int64_t cy = step_y.bits();
-        std::uint32_t taken = 0;
-        auto wrapped = [](std::int64_t v) { return Fixed16::from_bits(static_cast<std::int32_t>(static_cast<std::uint32_t>(v))); };
+        std::int64_t x = start_x.bits();
+        std::int64_t y = start_y.bits();
+        const auto fill = [&](const std::uint8_t* voxel) {
+            square(x, y, shade(voxel));
+            x += cx;
+            y += cy;
+        };
         if constexpr (Upward) {
-            const std::uint8_t* p = begin;
-            while (end - p >= 3) {
+            for (const std::uint8_t* p = begin; p != end;) {
                 const std::uint32_t skip = p[0];
                 const std::uint32_t count = p[1];
-                const std::size_t length = 3 + 2 * std::size_t{count};
-                if (static_cast<std::size_t>(end - p) < length)
-                    return;
                 x += skip * cx;
                 y += skip * cy;
-                taken += skip + count;
-                if (count != 0) {
-                    if (taken <= height)
-                        run(x, y, cx, cy, p + 2, 2, count);
-                    else
-                        other_run(VoxelRun{wrapped(x), wrapped(y), step_x, step_y, p + 2, 2, count});
-                    x += count * cx;
-                    y += count * cy;
-                }
-                p += length;
+                const std::uint8_t* const span_end = p + 2 + 2 * std::size_t{count};
+                for (const std::uint8_t* voxel = p + 2; voxel != span_end; voxel += 2)
+                    fill(voxel);
+                p = span_end + 1;
             }
         } else {
-            const std::uint8_t* e = end;
-            while (e - begin >= 3) {
+            for (const std::uint8_t* e = end; e != begin;) {
                 const std::uint32_t count = e[-1];
-                const std::size_t length = 3 + 2 * std::size_t{count};
-                if (static_cast<std::size_t>(e - begin) < length)
-                    return;
-                taken += count;
-                if (count != 0) {
-                    if (taken <= height)
-                        run(x, y, cx, cy, e - 3, -2, count);
-                    else
-                        other_run(VoxelRun{wrapped(x), wrapped(y), step_x, step_y, e - 3, -2, count});
-                    x += count * cx;
-                    y += count * cy;
-                }
-                e -= length;
-                const std::uint32_t skip = e[0];
+                const std::uint8_t* const span = e - 3 - 2 * std::size_t{count};
+                for (const std::uint8_t* voxel = e - 3; voxel != span; voxel -= 2)
+                    fill(voxel);
+                const std::uint32_t skip = span[0];
                 x += skip * cx;
                 y += skip * cy;
-                taken += skip;
+                e = span;
             }
         }
     }
@@ -310,9 +293,9 @@ std::optional<RowColumns> row_columns(const VoxelSection& s, const render_detail
 }
 
 // Draws on a pixel surface of `Factor` whole pixels per unit (0: any other scale). What lands
-// wholly outside is passed over, runs wholly inside are filled without clipping: the pixels are
-// the same as from one fill_rect per voxel (for columns whose spans add up to their height, as
-// in every file read; see below).
+// wholly outside is passed over, columns and runs wholly inside are filled without clipping: the
+// pixels are the same as from one fill_rect per voxel (for columns whose spans add up to their
+// height, as in every file read; see below).
 template <int Factor, typename Shade>
 void draw_on_pixels(const VoxelSection& section, const render_detail::SectionWalk& walk, PixelSurface& surface,
                     const Shade& colours)
@@ -361,6 +344,9 @@ void draw_on_pixels(const VoxelSection& section, const render_detail::SectionWal
         auto place_of = [&](const PositionBox& box) {
             return box.inside(inside) ? Place::inside : box.outside(visible) ? Place::outside : Place::across;
         };
+        // Columns of whole spans that fill the height (every column read from a file) are walked
+        // without checks; others, built by hand, run by run.
+        const bool whole_spans = section.columns.spans_fill(height);
         const Place section_place = place_of(render_detail::section_box(section, walk));
         if (section_place == Place::outside)
             return;
@@ -394,9 +380,9 @@ void draw_on_pixels(const VoxelSection& section, const render_detail::SectionWal
                     const Place place = judge_each ? place_of(render_detail::column_box(section, walk, x, y))
                                         : within.holds(c) ? Place::inside
                                                           : Place::across;
-                    if (place == Place::inside)
-                        fill_run_inside.template column<Upward>(spans, x, y, walk.cx, walk.cy, height, fill_run);
-                    else if (place == Place::across)
+                    if (place == Place::inside && whole_spans)
+                        fill_run_inside.template column<Upward>(spans, x, y, walk.cx, walk.cy);
+                    else if (place != Place::outside)
                         render_detail::walk_column(spans, x, y, walk.cx, walk.cy, Upward, visit_run);
                     return false;
                 });

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <unistd.h>
 
@@ -203,6 +204,32 @@ TEST(VxlReader, ReadsTheTwoColumnExample)
     ASSERT_EQ(model.sections.size(), 1u);
     const std::vector<Bytes> expected{{0, 2, 10, 1, 11, 2, 2, 2, 0, 0}, {}};
     EXPECT_EQ(columns_of(model.sections[0]), expected);
+    EXPECT_TRUE(model.sections[0].columns.spans_fill(4));
+    EXPECT_FALSE(model.sections[0].columns.spans_fill(5));
+}
+
+// Drawing walks columns without checks only where they are whole spans of the section's height.
+TEST(VoxelColumns, KnowWhetherEveryColumnIsWholeSpansOfOneHeight)
+{
+    const struct {
+        const char* name;
+        std::vector<Bytes> columns;
+        std::optional<std::uint32_t> height; // nothing: any height; 255 + 1: none
+    } cases[] = {
+        {"no bytes", {{}, {}}, std::nullopt},
+        {"whole spans of 4", {{}, {1, 2, 5, 0, 6, 0, 2, 1, 0, 0}, {4, 0, 0}}, 4},
+        {"heights differ", {{0, 1, 5, 0, 1}, {0, 2, 5, 0, 6, 0, 2}}, 256},
+        {"count not repeated", {{0, 1, 5, 0, 2}}, 256},
+        {"span cut short", {{0, 1, 5, 0, 1}, {0, 2, 5, 0}}, 256},
+        {"bytes after the last span", {{0, 1, 5, 0, 1, 0}}, 256},
+    };
+    for (const auto& c : cases) {
+        VoxelColumns columns;
+        for (const Bytes& column : c.columns)
+            columns.push_back(column);
+        for (std::uint32_t height = 0; height <= 5; ++height)
+            EXPECT_EQ(columns.spans_fill(height), !c.height || *c.height == height) << c.name << ", height " << height;
+    }
 }
 
 TEST(VxlReader, ReadsAFileWithoutSections)

@@ -193,12 +193,18 @@ TEST(VoxelSectionDraw, SectionsWithoutVoxelsDrawNothingInEitherWalk)
 TEST(VoxelSectionDraw, PixelSurfaceShortcutsGiveThePixelsOfPlainFills)
 {
     // Sections partly outside a small picture (whole rows, columns and spans fall outside) and
-    // wholly inside a large one, at every zoom and in several octants.
+    // wholly inside a large one, at every zoom and in several octants. Inside the large one,
+    // also columns with a span past their height, which are not walked as a file's columns are.
     const VoxelSection s = make_section(40, 30, 50, [](int x, int y, int z) -> std::optional<std::uint8_t> {
         if ((x * 7 + y * 3 + z) % 5 == 0 || z < 3)
             return std::nullopt;
         return static_cast<std::uint8_t>(x + y + z);
     }, {-20, -15, -25});
+    VoxelSection past_height = s;
+    rewrite_columns(past_height, [](test_support::Bytes spans) {
+        spans.insert(spans.end(), {2, 2, 7, 0, 9, 0, 2});
+        return spans;
+    });
     const Matrix34 turns[] = {
         matrix({0.8f, -0.6f, 0.1f, 30.3f, 0.6f, 0.8f, -0.3f, 0, -0.2f, 0.3f, 0.9f, -20.7f}),
         matrix({-0.7f, 0.7f, 0, -43, -0.7f, -0.7f, 0.2f, 0, 0.1f, 0.2f, -1.1f, 9.6f}),
@@ -222,6 +228,11 @@ TEST(VoxelSectionDraw, PixelSurfaceShortcutsGiveThePixelsOfPlainFills)
                 s.draw(fast_surface, index_palette(), m);
                 s.draw(one_by_one, index_palette(), m);
                 ASSERT_EQ(fast, plain) << picture.width << " wide, zoom " << zoom;
+                if (picture.width > 1000) {
+                    past_height.draw(fast_surface, index_palette(), m);
+                    past_height.draw(one_by_one, index_palette(), m);
+                    ASSERT_EQ(fast, plain) << "past the height, zoom " << zoom;
+                }
             }
         }
     }
