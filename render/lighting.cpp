@@ -189,15 +189,7 @@ const std::uint32_t* LitPalette::new_row(std::uint32_t level)
 std::array<const std::uint32_t*, 256> LitPalette::rows_for(const ShadeLevels& levels)
 {
     std::array<const std::uint32_t*, 256> rows;
-    // Neighbouring indices often share a level (all those beyond the table do).
-    std::uint32_t last_level = levels[0];
-    const std::uint32_t* last_row = row_of(last_level);
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        if (levels[i] != last_level) {
-            last_level = levels[i];
-            last_row = row_of(last_level);
-        }
-        rows[i] = last_row;
-    }
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        rows[i] = row_of(levels[i]);
     return rows;
 }
