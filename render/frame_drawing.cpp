@@ -5,6 +5,8 @@
 #include "model/voxel_animation.h"
 #include "model/voxel_model.h"
 #include "render/draw_entry.h"
+#include "render/enlarged_drawing.h"
+#include "render/pixel_surface.h"
 #include "render/section_drawing.h"
 
 #include <algorithm>
@@ -71,17 +73,24 @@ void draw_frame(const VoxelModel& model, std::uint32_t frame, DrawSurface& surfa
     const FramePalettes palettes = frame_palettes(model, look);
     SectionColours ordinary(palettes.ordinary, look.lighting);
     std::optional<SectionColours> highlight;
-    for (const DrawEntry& entry : list.entries) {
-        if (flag_set(hidden, entry.index))
-            continue;
-        SectionColours* colours = &ordinary;
-        if (flag_set(selected, entry.index)) {
-            if (!highlight)
-                highlight.emplace(palettes.highlight, look.lighting);
-            colours = &*highlight;
+    const auto draw_sections = [&](DrawSurface& target) {
+        for (const DrawEntry& entry : list.entries) {
+            if (flag_set(hidden, entry.index))
+                continue;
+            SectionColours* colours = &ordinary;
+            if (flag_set(selected, entry.index)) {
+                if (!highlight)
+                    highlight.emplace(palettes.highlight, look.lighting);
+                colours = &*highlight;
+            }
+            draw_section(model.sections[entry.index], target, *colours, *entry.matrix);
         }
-        draw_section(model.sections[entry.index], surface, *colours, *entry.matrix);
-    }
+    };
+    // Zoomed in, squares cover many pixels each: drawn a cell at a time and then enlarged.
+    if (auto* pixels = dynamic_cast<PixelSurface*>(&surface); pixels != nullptr && pixels->factor() > 1)
+        draw_enlarged(*pixels, draw_sections);
+    else
+        draw_sections(surface);
 }
 
 void VoxelModel::draw_frame(std::uint32_t frame, DrawSurface& surface, const VoxelAnimation& animation,

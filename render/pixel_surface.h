@@ -157,6 +157,9 @@ public:
 
     // Whole pixels per logical unit, or 0 when a unit is not a whole number of pixels.
     std::int64_t factor() const { return factor_; }
+    const PixelBuffer& target() const { return target_; }
+    std::int64_t origin_x() const { return origin_x_; }
+    std::int64_t origin_y() const { return origin_y_; }
 
     // Pixel offset from the origin of the edge of logical coordinate `logical`.
     std::int64_t edge(std::int64_t logical) const;

@@ -1,3 +1,4 @@
+#include "render/frame_drawing.h"
 #include "render/model_bounds.h"
 #include "render/picture_crop.h"
 #include "render/view_orientation.h"
@@ -213,6 +214,60 @@ TEST(Canvas, RowsCutToThePictureGiveThePixelsOfPlainFills)
             }
             EXPECT_GT(drawn, 200) << "zoom " << zoom << " at " << c.x << ", " << c.y;
         }
+}
+
+// Zoomed in, a frame is drawn a logical cell at a time and enlarged: the pixels are still those of
+// one fill per voxel, over whatever the picture held, at every edge and origin of the picture,
+// with sections selected, hidden or lit, and where positions wrap around 32 bits.
+TEST(Canvas, ZoomedInFramesGiveThePixelsOfPlainFills)
+{
+    const Block block;
+    VoxelModel model = model_of({block.model.sections[0], single_voxel(40), block.model.sections[0]});
+    Matrix34 beside = Matrix34::identity();
+    beside(0, 3) = 7.5f;
+    beside(1, 3) = -2.0f;
+    const VoxelAnimation animation = animation_of(1, 3, {Matrix34::identity(), beside, beside});
+    const std::vector<std::uint8_t> selected{0, 1, 0};
+    const std::vector<std::uint8_t> hidden{0, 0, 1};
+    Matrix34 turned = orientation_of(ViewDirection::current);
+    turned *= turn_rotation(ViewTurn::clockwise);
+    constexpr int far = 32767 - 12;
+    Matrix34 wrapping = turned;
+    wrapping(0, 3) = static_cast<float>(far);
+    wrapping(2, 3) = static_cast<float>(-far);
+    const struct {
+        Matrix34 view;
+        int x, y; // the logical point the picture's corner looks at
+    } cases[] = {{turned, 0, 0}, {orientation_of(ViewDirection::game), 0, 0}, {wrapping, far, far}};
+    for (bool lit : {false, true}) {
+        Look look;
+        look.lighting.on = lit;
+        for (const auto& c : cases)
+            for (int zoom : {2, 4, 8}) {
+                std::ptrdiff_t drawn = 0;
+                for (auto [dx, dy] : {std::pair{10, 70}, {151, -33}, {-21, -25}, {61, 50}}) {
+                    const int origin_x = dx - c.x * zoom;
+                    const int origin_y = dy - c.y * zoom;
+                    // Something in every pixel that the drawing must leave where it draws nothing.
+                    PixelImage fast(141, 99, 0);
+                    for (int y = 0; y < fast.height(); ++y)
+                        for (int x = 0; x < fast.width(); ++x)
+                            fast.buffer().row(y)[x] = 0xff000000u | static_cast<std::uint32_t>(x * 977 + y * 131);
+                    const PixelImage before = fast;
+                    PixelImage plain = fast;
+                    PixelSurface fast_surface = PixelSurface::for_zoom(fast.buffer(), origin_x, origin_y, zoom);
+                    PixelSurface plain_surface = PixelSurface::for_zoom(plain.buffer(), origin_x, origin_y, zoom);
+                    FillByFill one_by_one(plain_surface);
+                    draw_frame(model, 0, fast_surface, animation, c.view, look, selected, hidden);
+                    draw_frame(model, 0, one_by_one, animation, c.view, look, selected, hidden);
+                    ASSERT_EQ(fast, plain) << "zoom " << zoom << ", origin " << origin_x << ", " << origin_y
+                                           << (lit ? ", lit" : "");
+                    for (std::size_t i = 0; i < fast.pixels().size(); ++i)
+                        drawn += fast.pixels()[i] != before.pixels()[i] ? 1 : 0;
+                }
+                EXPECT_GT(drawn, 200) << "zoom " << zoom << " at " << c.x << ", " << c.y;
+            }
+    }
 }
 
 // The bounds are found by walking the voxels as the drawing does: on a picture large enough, the
