@@ -29,13 +29,16 @@ TEST(PngWriter, EncodedPicturesDecodeToTheSamePixels)
         PngChannels channels;
         bool varied_alpha;
     };
-    // RGB drops the alpha of the pixels it is given: they come back opaque.
+    // RGB drops the alpha of the pixels it is given: they come back opaque. The tall pictures
+    // are more than a megabyte of rows, which the fast setting compresses in bands.
     const Case cases[] = {
         {1, 1, PngChannels::rgb, false},
         {200, 120, PngChannels::rgb, false},
         {37, 19, PngChannels::rgb, true},
         {1, 1, PngChannels::rgba, true},
         {200, 120, PngChannels::rgba, true},
+        {700, 1100, PngChannels::rgb, false},
+        {300, 2000, PngChannels::rgba, true},
     };
     for (const Case& c : cases) {
         const bool rgba = c.channels == PngChannels::rgba;
