@@ -174,6 +174,23 @@ TEST(Zoom, BelowOneTheVisibleSquaresAreThoseWhosePixelIsInside)
         }
 }
 
+// Turned, so that rows run slanted across the picture's edges; and the same moved next to the end
+// of the 32-bit range (logical 32767), where rows wrap around, for a picture looking there.
+struct SlantedViews {
+    static constexpr int far = 32767 - 12;
+    Matrix34 turned = [] {
+        Matrix34 m = orientation_of(ViewDirection::current);
+        m *= turn_rotation(ViewTurn::clockwise);
+        return m;
+    }();
+    Matrix34 wrapping = [this] {
+        Matrix34 m = turned;
+        m(0, 3) = static_cast<float>(far);
+        m(2, 3) = static_cast<float>(-far);
+        return m;
+    }();
+};
+
 // Rows partly on the picture are cut to the columns that can reach it without looking at the
 // others; where a row's positions wrap around 32 bits each column is judged on its own. Either way
 // the pixels are those of one fill per voxel.
@@ -181,19 +198,13 @@ TEST(Canvas, RowsCutToThePictureGiveThePixelsOfPlainFills)
 {
     const Block block;
     const VoxelSection& s = block.model.sections[0];
-    // Turned, so that rows run slanted across the picture's edges; and the same moved next to the
-    // end of the 32-bit range (logical 32767), where rows wrap around, with the picture there.
-    Matrix34 turned = orientation_of(ViewDirection::current);
-    turned *= turn_rotation(ViewTurn::clockwise);
-    constexpr int far = 32767 - 12;
-    Matrix34 wrapping = turned;
-    wrapping(0, 3) = static_cast<float>(far);
-    wrapping(2, 3) = static_cast<float>(-far);
+    const SlantedViews views;
+    constexpr int far = SlantedViews::far;
     // Each case: the matrix, and the logical point (x, y) the picture's corner looks at.
     const struct {
         Matrix34 m;
         int x, y;
-    } cases[] = {{turned, 0, 0}, {wrapping, far, far}, {wrapping, -32768, far}};
+    } cases[] = {{views.turned, 0, 0}, {views.wrapping, far, far}, {views.wrapping, -32768, far}};
     for (const auto& c : cases)
         for (int zoom : {1, 2, 4, 8}) {
             std::ptrdiff_t drawn = 0;
@@ -229,16 +240,12 @@ TEST(Canvas, ZoomedInFramesGiveThePixelsOfPlainFills)
     const VoxelAnimation animation = animation_of(1, 3, {Matrix34::identity(), beside, beside});
     const std::vector<std::uint8_t> selected{0, 1, 0};
     const std::vector<std::uint8_t> hidden{0, 0, 1};
-    Matrix34 turned = orientation_of(ViewDirection::current);
-    turned *= turn_rotation(ViewTurn::clockwise);
-    constexpr int far = 32767 - 12;
-    Matrix34 wrapping = turned;
-    wrapping(0, 3) = static_cast<float>(far);
-    wrapping(2, 3) = static_cast<float>(-far);
+    const SlantedViews views;
+    constexpr int far = SlantedViews::far;
     const struct {
         Matrix34 view;
         int x, y; // the logical point the picture's corner looks at
-    } cases[] = {{turned, 0, 0}, {orientation_of(ViewDirection::game), 0, 0}, {wrapping, far, far}};
+    } cases[] = {{views.turned, 0, 0}, {orientation_of(ViewDirection::game), 0, 0}, {views.wrapping, far, far}};
     for (bool lit : {false, true}) {
         Look look;
         look.lighting.on = lit;
