@@ -12,7 +12,7 @@ enum class PngChannels {
 
 enum class PngSpeed {
     compact, // zlib's default level, every row filter tried
-    // zlib's fastest level and no row filters, the pixels handed to libpng as they lie: for
+    // zlib's fastest level and no row filters, the rows compressed in bands on every core: for
     // sheets of many sprites, whose background compresses well at any level
     fast,
 };
