@@ -1,4 +1,6 @@
 #include "model/normals_table.h"
+#include "render/draw_entry.h"
+#include "render/frame_drawing.h"
 #include "render/section_drawing.h"
 #include "render/view_orientation.h"
 #include "render/view_picture.h"
@@ -246,6 +248,48 @@ TEST(Lighting, PixelSurfaceShortcutsGiveThePixelsOfPlainFills)
                 draw_section(s, one_by_one, orange_palette(), view, lighting);
                 ASSERT_EQ(fast, plain) << "zoom " << zoom << ", origin " << origin;
             }
+}
+
+// The sections of a frame share the rows of their levels; each is still lit as if drawn alone,
+// whether it shares its turn and normals mode with the section drawn before it or not. Seen from
+// above, side by side along x, the balls lie at one depth and are drawn in their order.
+TEST(Lighting, SectionsOfAFrameAreLitAsEachAlone)
+{
+    const auto beside = [](float x, Matrix34 turn = Matrix34::identity()) {
+        turn(0, 3) = x;
+        return turn;
+    };
+    const struct {
+        VoxelSection section;
+        Matrix34 transform;
+    } parts[] = {{ball(4), beside(-42)}, {ball(4), beside(-14)}, {ball(4), beside(14, game_facing(5, 16))},
+                 {ball(2), beside(42, game_facing(5, 16))}};
+    VoxelModel model;
+    std::vector<Matrix34> transforms;
+    for (const auto& part : parts) {
+        model.sections.push_back(part.section);
+        transforms.push_back(part.transform);
+    }
+    model.set_palette(orange_palette());
+    const VoxelAnimation animation = animation_of(1, 4, transforms);
+    Look look;
+    look.lighting.on = true;
+    const Matrix34 view = orientation_of(ViewDirection::top);
+
+    PixelImage frame(160, 80, 0);
+    PixelSurface frame_surface = PixelSurface::for_zoom(frame.buffer(), 80, 40, 1);
+    draw_frame(model, 0, frame_surface, animation, view, look);
+    PixelImage alone(160, 80, 0);
+    PixelSurface alone_surface = PixelSurface::for_zoom(alone.buffer(), 80, 40, 1);
+    const DrawList list = build_draw_list(model, 0, animation, view);
+    std::vector<std::uint32_t> order;
+    for (const DrawEntry& entry : list.entries) {
+        order.push_back(entry.index);
+        draw_section(model.sections[entry.index], alone_surface, orange_palette(), *entry.matrix, look.lighting);
+    }
+    ASSERT_EQ(order, (std::vector<std::uint32_t>{0, 1, 2, 3}));
+    EXPECT_EQ(frame, alone);
+    EXPECT_GT(std::count_if(frame.pixels().begin(), frame.pixels().end(), [](std::uint32_t p) { return p != 0; }), 400);
 }
 
 // The tables are given in the section's own axes: on the sample files, the voxels of a face that
