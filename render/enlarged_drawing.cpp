@@ -1,16 +1,13 @@
 #include "render/enlarged_drawing.h"
 
+#include "render/integer_division.h"
+
 #include <algorithm>
 #include <cstdint>
 
 namespace {
 
-// a / b rounded down, for b > 0.
-std::int64_t floor_div(std::int64_t a, std::int64_t b)
-{
-    const std::int64_t q = a / b;
-    return a % b != 0 && a < 0 ? q - 1 : q;
-}
+using render_detail::floor_div;
 
 // A canvas pixel no square has filled: every pixel drawn is opaque.
 constexpr std::uint32_t not_drawn = 0;

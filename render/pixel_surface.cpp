@@ -1,5 +1,7 @@
 #include "render/pixel_surface.h"
 
+#include "render/integer_division.h"
+
 #include <stdexcept>
 
 PixelPalette::PixelPalette(const Palette& palette)
@@ -46,20 +48,11 @@ std::int64_t PixelSurface::edge(std::int64_t logical) const
 {
     if (factor_ != 0)
         return logical * factor_;
-    const std::int64_t scaled = logical * pixels_;
-    // Floor division: round toward negative infinity for negative coordinates too.
-    std::int64_t q = scaled / units_;
-    if (scaled % units_ != 0 && scaled < 0)
-        --q;
-    return q;
+    // Rounded toward negative infinity for negative coordinates too.
+    return render_detail::floor_div(logical * pixels_, units_);
 }
 
-namespace {
-
-// Ceiling division by a positive divisor, for numerators of either sign.
-std::int64_t ceil_div(std::int64_t a, std::int64_t b) { return a >= 0 ? (a + b - 1) / b : -((-a) / b); }
-
-} // namespace
+using render_detail::ceil_div;
 
 // A square at L covers the pixels from origin + edge(L) up to origin + edge(L + 2), exclusive,
 // with edge(L) = floor(L * pixels / units); the ranges solve the bounds on that for L.

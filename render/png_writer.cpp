@@ -12,15 +12,26 @@
 
 namespace {
 
+// Writes `count` 0xAARRGGBB pixels as R, G, B (and A) bytes at `out`; returns the end.
+std::uint8_t* channel_bytes(const std::uint32_t* pixels, std::size_t count, bool alpha, std::uint8_t* out)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t p = pixels[i];
+        out[0] = static_cast<std::uint8_t>(p >> 16);
+        out[1] = static_cast<std::uint8_t>(p >> 8);
+        out[2] = static_cast<std::uint8_t>(p);
+        if (alpha)
+            out[3] = static_cast<std::uint8_t>(p >> 24);
+        out += alpha ? 4 : 3;
+    }
+    return out;
+}
+
 // The picture's rows as 8-bit R, G, B bytes.
 std::vector<std::uint8_t> rgb_bytes(const PixelImage& image)
 {
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(image.pixels().size() * 3);
-    for (std::uint32_t pixel : image.pixels()) {
-        const Rgb c = from_pixel(pixel);
-        bytes.insert(bytes.end(), {c.red, c.green, c.blue});
-    }
+    std::vector<std::uint8_t> bytes(image.pixels().size() * 3);
+    channel_bytes(image.pixels().data(), image.pixels().size(), false, bytes.data());
     return bytes;
 }
 
@@ -41,16 +52,7 @@ std::vector<std::uint8_t> scanlines(const PixelImage& image, int first, int end,
     std::uint8_t* out = bytes.data();
     for (int y = first; y < end; ++y) {
         *out++ = 0; // no filter
-        const std::uint32_t* row = image.pixels().data() + static_cast<std::size_t>(y) * width;
-        for (std::size_t x = 0; x < width; ++x) {
-            const std::uint32_t p = row[x];
-            out[0] = static_cast<std::uint8_t>(p >> 16);
-            out[1] = static_cast<std::uint8_t>(p >> 8);
-            out[2] = static_cast<std::uint8_t>(p);
-            if (alpha)
-                out[3] = static_cast<std::uint8_t>(p >> 24);
-            out += alpha ? 4 : 3;
-        }
+        out = channel_bytes(image.pixels().data() + static_cast<std::size_t>(y) * width, width, alpha, out);
     }
     return bytes;
 }

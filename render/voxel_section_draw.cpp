@@ -2,6 +2,7 @@
 
 #include "model/voxel_model.h"
 #include "render/draw_surface.h"
+#include "render/integer_division.h"
 #include "render/lighting.h"
 #include "render/pixel_surface.h"
 #include "render/section_drawing.h"
@@ -219,13 +220,8 @@ struct InsideFiller {
 
 using render_detail::ColumnRange;
 
-// a / b rounded down and up, for a divisor of either sign but 0.
-std::int64_t floor_div(std::int64_t a, std::int64_t b)
-{
-    const std::int64_t q = a / b;
-    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
-std::int64_t ceil_div(std::int64_t a, std::int64_t b) { return -floor_div(-a, b); }
+using render_detail::ceil_div;
+using render_detail::floor_div;
 
 // Narrows `range` to the c with a + c x step >= bound, or to those with a + c x step <= bound
 // (the same as -a + c x -step >= -bound; the values stay far inside 64 bits).
