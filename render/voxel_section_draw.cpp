@@ -131,25 +131,34 @@ struct LitShade {
 template <int Factor, typename Shade>
 struct InsideFiller {
     static constexpr int side = 2 * Factor;
-    std::uint32_t* pixels;
+    // The origin (the pixel of logical (0, 0)) as a pixel within one cell of the picture's
+    // corner, and the whole cells from there, added to the positions: a square's offset from
+    // that pixel needs no further add.
+    std::uint32_t* corner;
+    std::int64_t cells_x;
+    std::int64_t cells_y;
     std::ptrdiff_t stride;
     std::ptrdiff_t row_step; // stride x Factor: one logical row
-    std::ptrdiff_t origin;   // offset of logical (0, 0)
     const Shade& shade;
 
     InsideFiller(const PixelSurface::SquareWriter<Factor>& write, const Shade& colours)
-        : pixels(write.target.pixels), stride(write.target.stride), row_step(write.target.stride * Factor),
-          origin(static_cast<std::ptrdiff_t>(write.origin_y) * write.target.stride +
-                 static_cast<std::ptrdiff_t>(write.origin_x)),
-          shade(colours)
+        : corner(write.target.pixels), cells_x(render_detail::floor_div(write.origin_x, Factor)),
+          cells_y(render_detail::floor_div(write.origin_y, Factor)), stride(write.target.stride),
+          row_step(write.target.stride * Factor), shade(colours)
     {
+        // No square lies inside a picture smaller than a cell: then the corner is never used.
+        if (write.target.width >= Factor && write.target.height >= Factor)
+            corner += (write.origin_y - cells_y * Factor) * stride + (write.origin_x - cells_x * Factor);
+        cells_x *= 65536;
+        cells_y *= 65536;
     }
 
-    // The square of a voxel at (x, y). Positions are followed in 64 bits, where the shift needs
-    // no sign extension: squares that lie inside do not wrap around.
+    // The square of a voxel at (x, y), positions moved by (cells_x, cells_y). Positions are
+    // followed in 64 bits, where the shift needs no sign extension: squares that lie inside do
+    // not wrap around.
     void square(std::int64_t x, std::int64_t y, std::uint32_t pixel) const
     {
-        std::uint32_t* p = pixels + (origin + (y >> 16) * row_step + (x >> 16) * Factor);
+        std::uint32_t* p = corner + ((y >> 16) * row_step + (x >> 16) * Factor);
         for (int r = 0; r < side; ++r, p += stride)
             for (int c = 0; c < side; ++c)
                 p[c] = pixel;
@@ -161,6 +170,8 @@ struct InsideFiller {
              std::ptrdiff_t colour_stride, std::uint32_t count) const
     {
         const std::uint8_t* const last = colour + static_cast<std::ptrdiff_t>(count - 1) * colour_stride;
+        x += cells_x;
+        y += cells_y;
         while (true) {
             square(x, y, shade(colour));
             if (colour == last)
@@ -185,8 +196,8 @@ struct InsideFiller {
         const std::uint8_t* const end = begin + spans.size();
         const std::int64_t cx = step_x.bits();
         const std::int64_t cy = step_y.bits();
-        std::int64_t x = start_x.bits();
-        std::int64_t y = start_y.bits();
+        std::int64_t x = start_x.bits() + cells_x;
+        std::int64_t y = start_y.bits() + cells_y;
         const auto fill = [&](const std::uint8_t* voxel) {
             square(x, y, shade(voxel));
             x += cx;
