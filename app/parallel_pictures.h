@@ -1,11 +1,13 @@
 #pragma once
 
 // Several view pictures of one frame drawn side by side, one thread per core, as the four views
-// redraw after a change of the document. Only the pictures are written; the model, the animation
-// and the flags are only read while drawing, so the threads share them without locks.
+// redraw after a change of the document. Only the pictures (and each job's own kept palettes)
+// are written; the model, the animation and the flags are only read while drawing, so the threads
+// share them without locks.
 // Header-only and free of Qt, so that the benchmarks measure exactly what the views run.
 
 #include "model/voxel_model.h"
+#include "render/lighting.h"
 #include "render/parallel_jobs.h"
 #include "render/view_picture.h"
 
@@ -17,6 +19,7 @@ struct ViewPictureJob {
     PixelBuffer target; // of the size look.canvas gives, 512 by 512 when it gives none
     ViewState view;
     Look look = {};
+    LitPaletteStore* lit_palettes = nullptr; // the view's own, when it keeps them
 };
 
 // Below this many voxels the four pictures take a few milliseconds together, well within a
@@ -48,6 +51,6 @@ inline unsigned picture_threads(const VoxelModel& model, std::size_t jobs)
 inline void render_view_pictures(std::span<const ViewPictureJob> jobs, const FrameContent& content)
 {
     run_jobs(jobs.size(), picture_threads(content.model, jobs.size()), [&](std::size_t i, unsigned) {
-        render_view_picture(jobs[i].target, jobs[i].view, content, jobs[i].look);
+        render_view_picture(jobs[i].target, jobs[i].view, content, jobs[i].look, jobs[i].lit_palettes);
     });
 }

@@ -1,8 +1,10 @@
 // Drawing benchmarks. Each draw_frame/<case>/zoom:<z> has a fill_limit twin that fills the very
 // same pixel rectangles in the same colours from a list made beforehand: the cost that any
 // painter's algorithm pays for those squares, so the ratio of the two is the rasterizer's
-// overhead. draw_frame_lit/<case>/zoom:<z> draws the same frame lit by its normals: its ratio to
-// draw_frame is the cost of the lighting. redraw_four_views/<case> is one frame redrawn in the
+// overhead. draw_frame_lit/<case>/zoom:<z> draws the same frame lit by its normals, as a view
+// redraws it (the lit palette's rows kept from the frame before): its ratio to draw_frame is the
+// cost of the lighting; draw_frame_lit_first/<case>/zoom:<z> makes those rows anew, as the first
+// frame after a change of palette or lighting does. redraw_four_views/<case> is one frame redrawn in the
 // four views' pictures, and redraw_four_views_parallel/<case> the same four drawn side by side as
 // the window draws them.
 // draw_over_limit/<case>/zoom:<z>, lit_over_flat/<case>/zoom:<z> and parallel_over_serial/<case>
@@ -12,6 +14,7 @@
 #include "model/voxel_animation.h"
 #include "model/voxel_model.h"
 #include "render/frame_drawing.h"
+#include "render/lighting.h"
 #include "render/pixel_surface.h"
 #include "render/view_orientation.h"
 #include "render/view_picture.h"
@@ -176,9 +179,16 @@ public:
     OneFrame(const OneFrame&) = delete;
     OneFrame& operator=(const OneFrame&) = delete;
 
+    // As a view draws: lit palettes' rows kept from the frames drawn before.
     void draw(const Look& look = {})
     {
-        draw_into(surface_, look);
+        draw_into(surface_, look, &lit_palettes_);
+        done();
+    }
+    // As the first frame after a change of palette or lighting: every lit row made anew.
+    void draw_first(const Look& look)
+    {
+        draw_into(surface_, look, nullptr);
         done();
     }
     void fill()
@@ -192,9 +202,9 @@ public:
     std::size_t squares() const { return recorder_.squares.size(); }
 
 private:
-    void draw_into(DrawSurface& surface, const Look& look)
+    void draw_into(DrawSurface& surface, const Look& look, LitPaletteStore* lit_palettes = nullptr)
     {
-        ::draw_frame(scene_.model, 0, surface, scene_.animation, current_view, look, flags_, flags_);
+        ::draw_frame(scene_.model, 0, surface, scene_.animation, current_view, look, flags_, flags_, lit_palettes);
     }
     void done()
     {
@@ -208,6 +218,7 @@ private:
     PixelSurface surface_;
     SquareRecorder recorder_;
     std::vector<std::uint8_t> flags_;
+    LitPaletteStore lit_palettes_;
 };
 
 Look lit_look()
@@ -233,6 +244,16 @@ void draw_frame_lit(benchmark::State& state, const std::string& name, int zoom)
         const Look lit = lit_look();
         for (auto _ : state)
             frame.draw(lit);
+    }
+}
+
+void draw_frame_lit_first(benchmark::State& state, const std::string& name, int zoom)
+{
+    if (const Scene* scene = usable_scene(state, name)) {
+        OneFrame frame(*scene, zoom);
+        const Look lit = lit_look();
+        for (auto _ : state)
+            frame.draw_first(lit);
     }
 }
 
@@ -338,6 +359,9 @@ const bool registered = [] {
             benchmark::RegisterBenchmark(("fill_limit/" + suffix).c_str(), fill_limit, std::string(name), zoom)
                 ->Unit(benchmark::kMicrosecond);
             benchmark::RegisterBenchmark(("draw_frame_lit/" + suffix).c_str(), draw_frame_lit, std::string(name), zoom)
+                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark(("draw_frame_lit_first/" + suffix).c_str(), draw_frame_lit_first,
+                                         std::string(name), zoom)
                 ->Unit(benchmark::kMicrosecond);
             benchmark::RegisterBenchmark(("draw_over_limit/" + suffix).c_str(), draw_over_limit, std::string(name), zoom)
                 ->UseManualTime()

@@ -4,6 +4,7 @@
 #include "cli/sprite_run.h"
 #include "cli/view_options.h"
 #include "model/safe_save.h"
+#include "render/lighting.h"
 #include "render/png_writer.h"
 #include "render/view_picture.h"
 
@@ -273,6 +274,7 @@ int write_all_frames(const RunPictures& run, const RenderRequest& o, const Sessi
     std::filesystem::create_directories(*o.output_dir, error);
     if (error)
         return session.bad_file("zeledit-cli: " + *o.output_dir + ": cannot be created: " + error.message());
+    LitPaletteStore lit_palettes;
     for (std::uint32_t frame = 0; frame < frames; ++frame) {
         for (std::size_t facing = 0; facing < facings; ++facing) {
             PixelImage picture(1, 1);
@@ -280,7 +282,7 @@ int write_all_frames(const RunPictures& run, const RenderRequest& o, const Sessi
                 picture = PixelImage(common.width, common.height);
                 place(trimmed[frame * facings + facing], common, run.background(), picture.buffer());
             } else {
-                picture = run.draw(frame, facing);
+                picture = run.draw(frame, facing, &lit_palettes);
             }
             const std::string name =
                 picture_file_name(frame, o.facings ? std::optional<int>(static_cast<int>(facing)) : std::nullopt);

@@ -3,29 +3,31 @@
 #include "cli/json_writer.h"
 #include "model/voxel_animation.h"
 #include "model/voxel_model.h"
+#include "render/lighting.h"
 #include "render/parallel_jobs.h"
 
 #include <algorithm>
 
 namespace cli {
 
-PixelImage RunPictures::draw(std::uint32_t frame, std::size_t facing) const
+PixelImage RunPictures::draw(std::uint32_t frame, std::size_t facing, LitPaletteStore* lit_palettes) const
 {
     const CanvasSize size = canvas();
     PixelImage picture(size.width, size.height);
-    draw(picture.buffer(), frame, facing);
+    draw(picture.buffer(), frame, facing, lit_palettes);
     return picture;
 }
 
-void RunPictures::draw(const PixelBuffer& target, std::uint32_t frame, std::size_t facing) const
+void RunPictures::draw(const PixelBuffer& target, std::uint32_t frame, std::size_t facing,
+                       LitPaletteStore* lit_palettes) const
 {
     if (browser) {
-        render_browser_picture(target, model, animation, frame, facings.at(facing), look);
+        render_browser_picture(target, model, animation, frame, facings.at(facing), look, 1, lit_palettes);
         return;
     }
     ViewState turned = view;
     turned.orientation = facings.at(facing);
-    render_view_picture(target, turned, {model, animation, frame, selected, hidden}, look);
+    render_view_picture(target, turned, {model, animation, frame, selected, hidden}, look, lit_palettes);
 }
 
 CanvasSize RunPictures::canvas() const
@@ -80,9 +82,10 @@ std::vector<TrimmedPicture> trimmed_pictures(const RunPictures& run, std::span<c
     // Each thread draws into a canvas of its own, so that a picture costs no new memory.
     const unsigned threads = threads_for(pictures.size());
     std::vector<PixelImage> canvases(threads, PixelImage(size.width, size.height));
+    std::vector<LitPaletteStore> lit_palettes(threads);
     run_jobs(pictures.size(), threads, [&](std::size_t i, unsigned slot) {
         PixelImage& canvas = canvases[slot];
-        run.draw(canvas.buffer(), frames[i / facings], i % facings);
+        run.draw(canvas.buffer(), frames[i / facings], i % facings, &lit_palettes[slot]);
         pictures[i] = trimmed(canvas, background);
     });
     return pictures;
@@ -148,7 +151,9 @@ SheetOutcome make_sheet(const RunPictures& run, std::vector<std::uint32_t> frame
     const std::size_t cells = layout.frames.size() * columns;
     const std::uint32_t background = run.background();
     // Cells do not overlap: each is written by one job, whole pictures drawn straight into theirs.
-    run_jobs(cells, threads_for(cells), [&](std::size_t i, unsigned) {
+    const unsigned threads = threads_for(cells);
+    std::vector<LitPaletteStore> lit_palettes(crop ? 0 : threads);
+    run_jobs(cells, threads, [&](std::size_t i, unsigned slot) {
         const auto row = static_cast<int>(i / columns);
         const auto column = static_cast<int>(i % columns);
         const PixelBuffer cell{sheet.row(row * layout.cell_height) + column * layout.cell_width, layout.cell_width,
@@ -156,7 +161,7 @@ SheetOutcome make_sheet(const RunPictures& run, std::vector<std::uint32_t> frame
         if (crop)
             place(pictures[i], common, background, cell);
         else
-            run.draw(cell, layout.frames[static_cast<std::size_t>(row)], i % columns);
+            run.draw(cell, layout.frames[static_cast<std::size_t>(row)], i % columns, &lit_palettes[slot]);
     });
     return outcome;
 }

@@ -31,9 +31,12 @@ struct RunPictures {
     std::vector<Matrix34> facings; // the orientation of each facing: at least one
     Look look;
 
-    PixelImage draw(std::uint32_t frame, std::size_t facing) const;
-    // Into a target of the canvas's size; several threads may draw pictures of one run at once.
-    void draw(const PixelBuffer& target, std::uint32_t frame, std::size_t facing) const;
+    // `lit_palettes` keeps lit rows from one picture to the next of the caller that gives it.
+    PixelImage draw(std::uint32_t frame, std::size_t facing, LitPaletteStore* lit_palettes = nullptr) const;
+    // Into a target of the canvas's size; several threads may draw pictures of one run at once,
+    // each with a store of its own.
+    void draw(const PixelBuffer& target, std::uint32_t frame, std::size_t facing,
+              LitPaletteStore* lit_palettes = nullptr) const;
     CanvasSize canvas() const;
     // The pixel a picture holds wherever nothing is drawn.
     std::uint32_t background() const;

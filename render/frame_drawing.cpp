@@ -65,13 +65,13 @@ DrawList build_draw_list(const VoxelModel& model, std::uint32_t frame, const Vox
 
 void draw_frame(const VoxelModel& model, std::uint32_t frame, DrawSurface& surface, const VoxelAnimation& animation,
                 const Matrix34& view, const Look& look, std::span<const std::uint8_t> selected,
-                std::span<const std::uint8_t> hidden)
+                std::span<const std::uint8_t> hidden, LitPaletteStore* lit_palettes)
 {
     const DrawList list = build_draw_list(model, frame, animation, view);
     if (list.entries.empty())
         return;
     const FramePalettes palettes = frame_palettes(model, look);
-    SectionColours ordinary(palettes.ordinary, look.lighting);
+    SectionColours ordinary(palettes.ordinary, look.lighting, lit_palettes);
     std::optional<SectionColours> highlight;
     const auto draw_sections = [&](DrawSurface& target) {
         for (const DrawEntry& entry : list.entries) {
@@ -80,7 +80,7 @@ void draw_frame(const VoxelModel& model, std::uint32_t frame, DrawSurface& surfa
             SectionColours* colours = &ordinary;
             if (flag_set(selected, entry.index)) {
                 if (!highlight)
-                    highlight.emplace(palettes.highlight, look.lighting);
+                    highlight.emplace(palettes.highlight, look.lighting, lit_palettes);
                 colours = &*highlight;
             }
             draw_section(model.sections[entry.index], target, *colours, *entry.matrix);

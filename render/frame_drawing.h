@@ -7,13 +7,15 @@
 #include <span>
 
 class DrawSurface;
+class LitPaletteStore;
 class VoxelAnimation;
 class VoxelModel;
 
 // Draws one frame back to front as VoxelModel::draw_frame does, in the colours `look` gives:
 // its palettes and its lighting (its canvas, pan and transparency belong to the picture).
 // Sections whose hidden flag is set are left out, selected ones drawn in the highlight palette;
-// flags shorter than the model count their missing entries as clear.
+// flags shorter than the model count their missing entries as clear. Lit frames take their
+// palettes' rows from `lit_palettes` when it is given, and leave the rows they make there.
 void draw_frame(const VoxelModel& model, std::uint32_t frame, DrawSurface& surface, const VoxelAnimation& animation,
                 const Matrix34& view, const Look& look, std::span<const std::uint8_t> selected = {},
-                std::span<const std::uint8_t> hidden = {});
+                std::span<const std::uint8_t> hidden = {}, LitPaletteStore* lit_palettes = nullptr);

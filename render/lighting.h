@@ -62,3 +62,24 @@ private:
     std::vector<std::unique_ptr<Row[]>> blocks_;
     std::size_t used_in_last_block_ = rows_per_block;
 };
+
+// Lit palettes kept from one frame to the next by whoever draws frames one after another (a view,
+// one thread of a sprite run): a frame in the palette of an earlier one uses the rows that one
+// made instead of making them again, whatever the lighting (a row depends on its level alone). It
+// keeps the few palettes used last (a frame needs the ordinary one and the highlight); not to be
+// shared between threads.
+class LitPaletteStore {
+public:
+    // The lit form of `flat`: kept from before, or made now for `lighting`. It lives at least
+    // until lit() has been asked for most_kept other palettes.
+    LitPalette& lit(const PixelPalette& flat, const Lighting& lighting);
+
+    static constexpr std::size_t most_kept = 4;
+
+private:
+    struct Kept {
+        PixelPalette flat;
+        std::unique_ptr<LitPalette> palette;
+    };
+    std::vector<Kept> kept_; // the one used last at the back
+};

@@ -26,6 +26,8 @@ public:
     std::uint32_t operator[](std::uint8_t index) const { return pixels_[index]; }
     const std::uint32_t* data() const { return pixels_.data(); }
 
+    friend bool operator==(const PixelPalette&, const PixelPalette&) = default;
+
 private:
     std::array<std::uint32_t, 256> pixels_;
 };

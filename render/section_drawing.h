@@ -12,10 +12,13 @@ class DrawSurface;
 class VoxelSection;
 
 // The colours the sections of one frame are filled with from one palette: its pixels, made once,
-// and when lit, the rows of the levels the sections drawn so far have needed.
+// and when lit, the rows of the levels the sections drawn so far have needed, from `store` when
+// one is given (then they are kept for later frames).
 class SectionColours {
 public:
-    SectionColours(const Palette& palette, const Lighting& lighting);
+    SectionColours(const Palette& palette, const Lighting& lighting, LitPaletteStore* store = nullptr);
+    SectionColours(const SectionColours&) = delete; // it may point into itself
+    SectionColours& operator=(const SectionColours&) = delete;
 
     const Lighting& lighting() const { return lighting_; }
     const PixelPalette& flat() const { return flat_; }
@@ -25,7 +28,9 @@ public:
 private:
     Lighting lighting_;
     PixelPalette flat_;
-    std::optional<LitPalette> lit_;
+    LitPaletteStore* store_;
+    std::optional<LitPalette> own_lit_; // without a store
+    LitPalette* lit_ = nullptr;         // once asked for: the store's or the own one
 };
 
 // Draws the section exactly where and in the order VoxelSection::draw does; each voxel is filled

@@ -57,7 +57,7 @@ void draw_view_grid(const PixelBuffer& target, Zoom zoom)
 }
 
 void render_view_picture(const PixelBuffer& target, const ViewState& view, const FrameContent& content,
-                         const Look& look)
+                         const Look& look, LitPaletteStore* lit_palettes)
 {
     const CanvasSize size = canvas_size(look, {view_picture_size, view_picture_size});
     require_size(target, size, "render_view_picture: the target must have the picture's size");
@@ -71,7 +71,7 @@ void render_view_picture(const PixelBuffer& target, const ViewState& view, const
         return;
     PixelSurface surface = PixelSurface::for_zoom(target, origin_x, origin_y, view.zoom);
     draw_frame(content.model, content.frame, surface, content.animation, view.orientation, look, content.selected,
-               content.hidden);
+               content.hidden, lit_palettes);
 }
 
 PixelImage render_view_picture(const ViewState& view, const FrameContent& content, const Look& look)
@@ -83,14 +83,15 @@ PixelImage render_view_picture(const ViewState& view, const FrameContent& conten
 }
 
 void render_browser_picture(const PixelBuffer& target, const VoxelModel& model, const VoxelAnimation& animation,
-                            std::uint32_t frame, const Matrix34& orientation, const Look& look, Zoom zoom)
+                            std::uint32_t frame, const Matrix34& orientation, const Look& look, Zoom zoom,
+                            LitPaletteStore* lit_palettes)
 {
     const CanvasSize size = canvas_size(look, {browser_picture_size, browser_picture_size});
     require_size(target, size, "render_browser_picture: the target must have the picture's size");
     fill_pixels(target, 0, 0, size.width, size.height, background_pixel(look, view_background));
     PixelSurface surface = PixelSurface::for_zoom(target, origin_of(size.width, look.pan_x),
                                                   origin_of(size.height, look.pan_y), zoom);
-    draw_frame(model, frame, surface, animation, orientation, look);
+    draw_frame(model, frame, surface, animation, orientation, look, {}, {}, lit_palettes);
 }
 
 PixelImage render_browser_picture(const VoxelModel& model, const VoxelAnimation& animation, std::uint32_t frame,

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 
+class LitPaletteStore;
 class VoxelAnimation;
 class VoxelModel;
 
@@ -50,8 +51,9 @@ CanvasSize canvas_size(const Look& look, CanvasSize fallback);
 // canvas of at least 512 by 512 holds the default picture in its middle, the grid running on
 // beyond it (so where the default picture's first row or column would carry a line, had the grid
 // not stopped there, the larger canvas has one).
+// `lit_palettes`, when given, keeps the lit palettes' rows from one picture to the next.
 void render_view_picture(const PixelBuffer& target, const ViewState& view, const FrameContent& content,
-                         const Look& look = {});
+                         const Look& look = {}, LitPaletteStore* lit_palettes = nullptr);
 PixelImage render_view_picture(const ViewState& view, const FrameContent& content, const Look& look = {});
 
 // The grid alone, over the whole target: vertical lines every zoom.grid_step() pixels left and
@@ -65,6 +67,7 @@ void draw_view_grid(const PixelBuffer& target, Zoom zoom);
 // (128, 128); `look` and `zoom` as for a view. This is also the picture for sprites: the plain
 // form of a frame on a canvas of any size, opaque or transparent, flat or lit.
 void render_browser_picture(const PixelBuffer& target, const VoxelModel& model, const VoxelAnimation& animation,
-                            std::uint32_t frame, const Matrix34& orientation, const Look& look = {}, Zoom zoom = 1);
+                            std::uint32_t frame, const Matrix34& orientation, const Look& look = {}, Zoom zoom = 1,
+                            LitPaletteStore* lit_palettes = nullptr);
 PixelImage render_browser_picture(const VoxelModel& model, const VoxelAnimation& animation, std::uint32_t frame,
                                   const Matrix34& orientation, const Look& look = {}, Zoom zoom = 1);

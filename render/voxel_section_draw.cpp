@@ -425,12 +425,15 @@ void draw_shaded(const VoxelSection& section, const render_detail::SectionWalk& 
 
 } // namespace
 
-SectionColours::SectionColours(const Palette& palette, const Lighting& lighting) : lighting_(lighting), flat_(palette) {}
+SectionColours::SectionColours(const Palette& palette, const Lighting& lighting, LitPaletteStore* store)
+    : lighting_(lighting), flat_(palette), store_(store)
+{
+}
 
 LitPalette& SectionColours::lit()
 {
-    if (!lit_)
-        lit_.emplace(flat_, lighting_);
+    if (lit_ == nullptr)
+        lit_ = store_ != nullptr ? &store_->lit(flat_, lighting_) : &own_lit_.emplace(flat_, lighting_);
     return *lit_;
 }
 

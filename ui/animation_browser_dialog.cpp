@@ -235,7 +235,7 @@ void AnimationBrowserDialog::render()
     render_view_picture(target, ViewState{orientation_, zoom_, false, false},
                         FrameContent{document_.model, document_.animation, static_cast<std::uint32_t>(frame_), {},
                                      document_.hidden},
-                        look);
+                        look, &lit_palettes_);
 }
 
 void AnimationBrowserDialog::fit()

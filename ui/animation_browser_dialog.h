@@ -3,6 +3,7 @@
 #include "app/framework/command_target.h"
 #include "model/matrix34.h"
 #include "model/vector3.h"
+#include "render/lighting.h"
 #include "render/zoom.h"
 
 #include <QDialog>
@@ -103,6 +104,7 @@ private:
     float auto_angle_ = 0.0f;
     QToolBar* toolbar_ = nullptr;
     QImage canvas_;
+    LitPaletteStore lit_palettes_; // lit rows kept from one frame to the next
     Matrix34 orientation_ = Matrix34::identity();
     bool paused_ = true;
     bool auto_rotate_ = false;

@@ -172,7 +172,7 @@ void CHVAViewBase::redraw_canvases(std::span<CHVAViewBase* const> views)
         if (view->canvas_.size() != canvas_size_for(view->size()))
             view->canvas_ = QImage(canvas_size_for(view->size()), QImage::Format_RGB32);
         if (!view->canvas_.isNull())
-            jobs.push_back({view->canvas_pixels(), view->view_state(), view->look()});
+            jobs.push_back({view->canvas_pixels(), view->view_state(), view->look(), &view->lit_palettes_});
     }
     if (doc != nullptr) {
         render_view_pictures(jobs, FrameContent{doc->model, doc->animation,

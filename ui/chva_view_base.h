@@ -2,6 +2,7 @@
 
 #include "app/framework/view.h"
 #include "model/matrix34.h"
+#include "render/lighting.h"
 #include "render/view_picture.h"
 #include "ui/corner_label.h"
 
@@ -137,6 +138,7 @@ private:
     int pan_y_ = 0;
     QPoint drag_from_; // where the middle button last moved the picture from
     QImage canvas_;
+    LitPaletteStore lit_palettes_; // lit rows kept from one drawing of the canvas to the next
     bool focused_background_ = false;
     bool show_grid_ = false;
     bool takes_commands_ = false;

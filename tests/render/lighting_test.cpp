@@ -1,6 +1,7 @@
 #include "model/normals_table.h"
 #include "render/draw_entry.h"
 #include "render/frame_drawing.h"
+#include "render/lighting.h"
 #include "render/section_drawing.h"
 #include "render/view_orientation.h"
 #include "render/view_picture.h"
@@ -13,6 +14,8 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -290,6 +293,54 @@ TEST(Lighting, SectionsOfAFrameAreLitAsEachAlone)
     ASSERT_EQ(order, (std::vector<std::uint32_t>{0, 1, 2, 3}));
     EXPECT_EQ(frame, alone);
     EXPECT_GT(std::count_if(frame.pixels().begin(), frame.pixels().end(), [](std::uint32_t p) { return p != 0; }), 400);
+}
+
+// Rows kept from earlier frames serve only the palette they were made for, under any lighting:
+// one store goes through frames of other palettes, house colours, a selection (the highlight
+// palette) and more lightings than it keeps palettes, and each frame gives the pixels of one
+// drawn without it.
+TEST(Lighting, PalettesKeptBetweenFramesGiveThePixelsOfFreshOnes)
+{
+    VoxelModel model;
+    model.sections = {ball(4), ball(2)};
+    model.set_palette(orange_palette());
+    Matrix34 right = game_facing(3, 16);
+    right(0, 3) = 14;
+    const VoxelAnimation animation = animation_of(1, 2, {Matrix34::identity(), right});
+    const Matrix34 view = orientation_of(ViewDirection::current);
+
+    Palette blue = orange_palette();
+    blue[1] = {40, 90, 220};
+    Look first;
+    first.lighting.on = true;
+    std::vector<std::pair<Look, std::vector<std::uint8_t>>> frames{{first, {0, 0}}};
+    const auto then = [&](auto change, std::vector<std::uint8_t> selected = {0, 0}) {
+        Look look = frames.back().first;
+        change(look);
+        frames.push_back({look, std::move(selected)});
+    };
+    then([&](Look& l) { l.palette = blue; });
+    then([](Look& l) { l.house_colour = 3; });
+    then([](Look&) {}, {0, 1});
+    for (float ambient : {0.1f, 0.2f, 0.3f, 0.5f, 0.6f})
+        then([ambient](Look& l) { l.lighting.ambient = ambient; });
+    then([](Look& l) { l.lighting.direction = {1, 0, 1}; }, {1, 0});
+    frames.push_back(frames.front());
+    ASSERT_GT(frames.size(), LitPaletteStore::most_kept + 2);
+
+    LitPaletteStore store;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const auto& [look, selected] = frames[i];
+        PixelImage kept(96, 64, 0);
+        PixelSurface kept_surface = PixelSurface::for_zoom(kept.buffer(), 40, 32, 1);
+        draw_frame(model, 0, kept_surface, animation, view, look, selected, {}, &store);
+        PixelImage fresh(96, 64, 0);
+        PixelSurface fresh_surface = PixelSurface::for_zoom(fresh.buffer(), 40, 32, 1);
+        draw_frame(model, 0, fresh_surface, animation, view, look, selected);
+        EXPECT_EQ(kept, fresh) << "frame " << i;
+        EXPECT_GT(std::count_if(kept.pixels().begin(), kept.pixels().end(), [](std::uint32_t p) { return p != 0; }),
+                  200);
+    }
 }
 
 // The tables are given in the section's own axes: on the sample files, the voxels of a face that
