@@ -190,6 +190,40 @@ TEST(VoxelSectionDraw, SectionsWithoutVoxelsDrawNothingInEitherWalk)
 }
 
 
+// Columns that stand upright in the picture (the z axis turned straight up or down the screen)
+// and pass a row in two voxels or more fill only the last voxel of each row: with steps of a row
+// divided in halves, thirds, quarters and other parts, tiny ones, and steps too long for that,
+// walked up and down, from positions within a row near its edges, each picture is the one of a
+// fill per voxel.
+TEST(VoxelSectionDraw, UprightColumnsGiveThePixelsOfPlainFills)
+{
+    const VoxelSection s = make_section(3, 2, 90, [](int x, int y, int z) -> std::optional<std::uint8_t> {
+        if ((z + 3 * x + 5 * y) % 11 < 2)
+            return std::nullopt;
+        return static_cast<std::uint8_t>(1 + z + 90 * (x + 3 * y) % 160);
+    });
+    for (const float step : {0.5f, 1.0f / 3.0f, 0.45f, 0.25f, 0.00002f, 0.7071f, 0.999985f}) {
+        for (const float depth : {0.3f, -0.3f}) {
+            for (const float shift : {0.0f, 0.1f, 0.4999f, 0.5f, 0.99f, -0.37f}) {
+                for (const float up : {1.0f, -1.0f}) {
+                    const Matrix34 m = matrix({1, 0, 0, 0.25f, 0, depth, 0.2f, 0, 0, 0.1f, up * step, shift});
+                    for (int zoom = 1; zoom <= 3; ++zoom) {
+                        PixelImage fast(300, 300, 0);
+                        PixelImage plain(300, 300, 0);
+                        PixelSurface fast_surface = PixelSurface::for_zoom(fast.buffer(), 150, 150, zoom);
+                        PixelSurface plain_surface = PixelSurface::for_zoom(plain.buffer(), 150, 150, zoom);
+                        FillByFill one_by_one(plain_surface);
+                        s.draw(fast_surface, index_palette(), m);
+                        s.draw(one_by_one, index_palette(), m);
+                        ASSERT_EQ(fast, plain) << "step " << step << ", depth " << depth << ", shift " << shift
+                                               << ", up " << up << ", zoom " << zoom;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(VoxelSectionDraw, PixelSurfaceShortcutsGiveThePixelsOfPlainFills)
 {
     // Sections partly outside a small picture (whole rows, columns and spans fall outside) and
