@@ -246,6 +246,37 @@ struct InsideFiller {
         });
     }
 
+    // Every column of a section that lies wholly inside, one for each cell of its grid, their
+    // bytes whole spans: in the order and at the positions walk_columns gives them, with the
+    // steps in locals that the pixel stores cannot touch.
+    template <bool Upward>
+    void section(const VoxelSection& s, const render_detail::SectionWalk& w, const UprightRows* upright) const
+    {
+        const std::uint32_t x_size = s.x_size;
+        const std::uint32_t y_size = s.y_size;
+        const Fixed16 ix = w.ix, iy = w.iy, cx = w.cx, cy = w.cy;
+        const Fixed16 next_row_x = x_size * ix + w.row_x;
+        const Fixed16 next_row_y = x_size * iy + w.row_y;
+        const bool rows_forward = w.dy > 0;
+        const bool columns_forward = w.dx > 0;
+        Fixed16 row_x = w.start_x;
+        Fixed16 row_y = w.start_y;
+        for (std::uint32_t r = 0; r < y_size; ++r) {
+            const std::size_t row = rows_forward ? r : y_size - 1 - r;
+            std::size_t index = row * x_size + (columns_forward ? 0 : x_size - 1);
+            const std::ptrdiff_t index_step = columns_forward ? 1 : -1;
+            Fixed16 x = row_x;
+            Fixed16 y = row_y;
+            for (std::uint32_t c = 0; c < x_size; ++c, index += index_step) {
+                column<Upward>(s.columns[index], x, y, cx, cy, upright);
+                x += ix;
+                y += iy;
+            }
+            row_x += next_row_x;
+            row_y += next_row_y;
+        }
+    }
+
 private:
     // span(skip, first, count) for each span of a column in walking order: the cells skipped
     // before it, its first voxel walked and its voxel count. Walking downward, a span's skip
@@ -436,6 +467,11 @@ void draw_on_pixels(const VoxelSection& section, const render_detail::SectionWal
         if (section_place == Place::outside)
             return;
         auto each_column = [&]<bool Upward>() {
+            if (section_place == Place::inside && whole_spans &&
+                section.columns.size() == std::size_t{section.x_size} * section.y_size) {
+                fill_run_inside.template section<Upward>(section, walk, upright_rows);
+                return;
+            }
             auto visit_run = [&](const VoxelRun& run) {
                 fill_run(run);
                 return false;
