@@ -126,12 +126,13 @@ struct LitShade {
     std::uint32_t operator()(const std::uint8_t* voxel) const { return rows[voxel[1]][voxel[0]]; }
 };
 
-// How the voxels of a column that stands upright in the picture (no step across, less than a row a
-// step up or down) pass its rows of squares: every voxel of one row covers the very same square,
-// so each row shows the last voxel walked in it. A row of a span holds `whole` or `whole + 1`
-// voxels after its first; which, is followed as Bresenham's line does, with the remainder `rest`.
+// How the voxels of a column that stands upright in the picture (no step across, at most half a
+// row a step up or down) pass its rows of squares: every voxel of one row covers the very same
+// square, so each row shows the last voxel walked in it. After a span's first row, each row holds
+// `whole` or `whole + 1` of its voxels; which, is followed as Bresenham's line does, with the
+// remainder `rest`.
 struct UprightRows {
-    std::uint32_t step;       // of a position between voxels, in 65536ths of a row: 1 to 65535
+    std::uint32_t step;       // of a position between voxels, in 65536ths of a row: 1 to 32768
     std::uint32_t whole;      // 65536 / step
     std::uint32_t rest;       // 65536 % step
     std::uint64_t reciprocal; // g / step is (g x reciprocal) >> 32 for every g below 65536
