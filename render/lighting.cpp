@@ -89,6 +89,11 @@ void make_row(const std::uint32_t* flat, const std::uint16_t* wide, std::uint32_
 
 } // namespace
 
+// Built for AVX2 too where the processor has it: 8 normals at a time instead of 4, each worked out
+// by the same float operations in the same order (no contraction into fused multiply-adds).
+#if defined(__x86_64__) && defined(__GNUC__)
+[[gnu::target_clones("avx2", "default")]]
+#endif
 std::optional<ShadeLevels> shade_levels(std::uint8_t normals_mode, const Matrix34& m, const Lighting& lighting)
 {
     const NormalColumns* normals = normal_columns(normals_mode);
@@ -104,8 +109,9 @@ std::optional<ShadeLevels> shade_levels(std::uint8_t normals_mode, const Matrix3
     const float ambient = lighting.ambient;
     const float diffuse = lighting.diffuse;
 
-    ShadeLevels levels;
-    levels.fill(256);
+    std::optional<ShadeLevels> result(std::in_place); // returned as it is, not copied
+    ShadeLevels& levels = *result;
+    std::fill(levels.begin() + static_cast<std::ptrdiff_t>(normals->count), levels.end(), 256);
     // The normal turned by the 3 by 3 block M and made unit length, against the light L. When M
     // is a rotation times a uniform scale s (as the animations' transforms are), that is
     // n . (M^T L) / s for every normal (each of length 1): the light is turned into the section's
@@ -129,7 +135,7 @@ std::optional<ShadeLevels> shade_levels(std::uint8_t normals_mode, const Matrix3
             const float facing = normals->x[i] * ax + normals->y[i] * ay + normals->z[i] * az;
             levels[i] = level_of(ambient + diffuse * (facing > 0.0f ? facing : 0.0f));
         }
-        return levels;
+        return result;
     }
     // Any other matrix: each normal turned and measured, in one pass without branches.
     for (std::size_t i = 0; i < normals->count; ++i) {
@@ -144,7 +150,7 @@ std::optional<ShadeLevels> shade_levels(std::uint8_t normals_mode, const Matrix3
         const bool turned = length_squared > 0.0f && length_squared <= std::numeric_limits<float>::max();
         levels[i] = turned ? level_of(ambient + diffuse * (facing > 0.0f ? facing : 0.0f)) : 256;
     }
-    return levels;
+    return result;
 }
 
 LitPalette::LitPalette(const PixelPalette& flat, const Lighting& lighting) : flat_(flat)
@@ -182,15 +188,28 @@ const std::uint32_t* LitPalette::new_row(std::uint32_t level)
     }
     Row* row = &blocks_.back()[used_in_last_block_++];
     make_row(flat_.data(), wide_.data(), level, row->data());
-    rows_by_level_[level - lowest_] = row;
+    rows_by_level_[level - lowest_] = row->data();
     return row->data();
 }
 
 std::array<const std::uint32_t*, 256> LitPalette::rows_for(const ShadeLevels& levels)
 {
     std::array<const std::uint32_t*, 256> rows;
-    for (std::size_t i = 0; i < levels.size(); ++i)
-        rows[i] = row_of(levels[i]);
+    // The table in locals, looked at again only after a new row may have moved it.
+    const std::uint32_t* const* table = rows_by_level_.data();
+    std::size_t size = rows_by_level_.size();
+    std::uint32_t lowest = lowest_;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const std::uint32_t at = levels[i] - lowest; // wraps around below the lowest
+        if (at < size && table[at] != nullptr) {
+            rows[i] = table[at];
+            continue;
+        }
+        rows[i] = new_row(levels[i]);
+        table = rows_by_level_.data();
+        size = rows_by_level_.size();
+        lowest = lowest_;
+    }
     return rows;
 }
 

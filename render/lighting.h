@@ -46,19 +46,12 @@ private:
     using Row = std::array<std::uint32_t, 256>;
     static constexpr std::size_t rows_per_block = 16;
 
-    const std::uint32_t* row_of(std::uint32_t level)
-    {
-        const std::uint32_t at = level - lowest_; // wraps around below the lowest
-        if (at < rows_by_level_.size() && rows_by_level_[at] != nullptr)
-            return rows_by_level_[at]->data();
-        return new_row(level);
-    }
     const std::uint32_t* new_row(std::uint32_t level);
 
     PixelPalette flat_;
     std::array<std::uint16_t, 1024> wide_;  // the bytes of flat_, widened for making rows
     std::uint32_t lowest_;                  // the level of rows_by_level_[0]
-    std::vector<const Row*> rows_by_level_; // every level the lighting can give, and 256
+    std::vector<const std::uint32_t*> rows_by_level_; // every level the lighting can give, and 256
     std::vector<std::unique_ptr<Row[]>> blocks_;
     std::size_t used_in_last_block_ = rows_per_block;
 };
