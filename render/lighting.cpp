@@ -2,6 +2,10 @@
 
 #include "model/normals_table.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -61,26 +65,47 @@ const NormalColumns* normal_columns(std::uint8_t normals_mode)
     }
 }
 
-// The pixels of `flat` at `level`, channel by channel; `wide` is the same pixels' bytes widened to
-// 16 bits, alpha 0. Up to 256 no channel can pass 255 and every sum fits 16 bits, so the compiler
-// scales 16 bytes at a time.
-// Built for AVX2 too where the processor has it (the same integer arithmetic, 32 bytes at a time):
-// a lit frame of a small model makes a row for each of up to about 160 levels.
 #if defined(__x86_64__) && defined(__GNUC__)
-[[gnu::target_clones("avx2", "default")]]
-#endif
-void make_row(const std::uint32_t* flat, const std::uint16_t* wide, std::uint32_t level, std::uint32_t* row)
+// 8 pixels at a time: _mm256_mulhrs_epi16(c << 7, level) is (c x level x 128 + 2^14) >> 15, which
+// is exactly (c x level + 128) >> 8 for a level up to 256.
+[[gnu::target("avx2")]] void make_row_avx2(const std::uint16_t* scaled, std::uint32_t level, std::uint32_t* row)
 {
-    auto* __restrict out = reinterpret_cast<std::uint8_t*>(row);
-    constexpr std::size_t bytes = 256 * sizeof(std::uint32_t);
+    const __m256i l = _mm256_set1_epi16(static_cast<short>(level));
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    for (std::size_t i = 0; i < 1024; i += 32) {
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(scaled + i));
+        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(scaled + i + 16));
+        // Packing works within each 128-bit half; the permutation puts the 8-byte quarters back
+        // in order.
+        const __m256i bytes = _mm256_packus_epi16(_mm256_mulhrs_epi16(low, l), _mm256_mulhrs_epi16(high, l));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i / 4),
+                            _mm256_or_si256(_mm256_permute4x64_epi64(bytes, 0xd8), alpha));
+    }
+}
+#endif
+
+// The pixels of `flat` at `level`, channel by channel; `scaled` is the same pixels' bytes times 128
+// in 16 bits, alpha 0. Up to 256 no channel can pass 255 and every sum fits 16 bits, so the
+// compiler scales 16 bytes at a time; with AVX2, 32 (a lit frame of a small model makes a row for
+// each of up to about 160 levels).
+void make_row(const std::uint32_t* flat, const std::uint16_t* scaled, std::uint32_t level, std::uint32_t* row)
+{
     if (level <= 256) {
+#if defined(__x86_64__) && defined(__GNUC__)
+        if (__builtin_cpu_supports("avx2")) {
+            make_row_avx2(scaled, level, row);
+            return;
+        }
+#endif
+        auto* __restrict out = reinterpret_cast<std::uint8_t*>(row);
         const auto l = static_cast<std::uint16_t>(level);
-        const std::uint16_t* __restrict in = wide;
-        for (std::size_t i = 0; i < bytes; ++i)
-            out[i] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(in[i] * l + 128) >> 8);
+        const std::uint16_t* __restrict in = scaled;
+        for (std::size_t i = 0; i < 1024; ++i)
+            out[i] = static_cast<std::uint8_t>(static_cast<std::uint16_t>((in[i] >> 7) * l + 128) >> 8);
     } else {
+        auto* __restrict out = reinterpret_cast<std::uint8_t*>(row);
         const auto* __restrict in = reinterpret_cast<const std::uint8_t*>(flat);
-        for (std::size_t i = 0; i < bytes; ++i)
+        for (std::size_t i = 0; i < 1024; ++i)
             out[i] = shaded(in[i], level);
     }
     for (std::size_t i = 0; i < 256; ++i)
@@ -159,10 +184,10 @@ LitPalette::LitPalette(const PixelPalette& flat, const Lighting& lighting) : fla
     static_assert(std::endian::native == std::endian::little, "pixels are stored blue first");
     for (std::size_t k = 0; k < 256; ++k) {
         const std::uint32_t p = flat_[static_cast<std::uint8_t>(k)];
-        wide_[4 * k] = static_cast<std::uint16_t>(p & 0xff);
-        wide_[4 * k + 1] = static_cast<std::uint16_t>((p >> 8) & 0xff);
-        wide_[4 * k + 2] = static_cast<std::uint16_t>((p >> 16) & 0xff);
-        wide_[4 * k + 3] = 0;
+        scaled_[4 * k] = static_cast<std::uint16_t>((p & 0xff) << 7);
+        scaled_[4 * k + 1] = static_cast<std::uint16_t>(((p >> 8) & 0xff) << 7);
+        scaled_[4 * k + 2] = static_cast<std::uint16_t>(((p >> 16) & 0xff) << 7);
+        scaled_[4 * k + 3] = 0;
     }
 
     const std::uint32_t a = level_of(lighting.ambient);
@@ -187,7 +212,7 @@ const std::uint32_t* LitPalette::new_row(std::uint32_t level)
         used_in_last_block_ = 0;
     }
     Row* row = &blocks_.back()[used_in_last_block_++];
-    make_row(flat_.data(), wide_.data(), level, row->data());
+    make_row(flat_.data(), scaled_.data(), level, row->data());
     rows_by_level_[level - lowest_] = row->data();
     return row->data();
 }

@@ -49,7 +49,7 @@ private:
     const std::uint32_t* new_row(std::uint32_t level);
 
     PixelPalette flat_;
-    std::array<std::uint16_t, 1024> wide_;  // the bytes of flat_, widened for making rows
+    std::array<std::uint16_t, 1024> scaled_; // the bytes of flat_ times 128, for making rows
     std::uint32_t lowest_;                  // the level of rows_by_level_[0]
     std::vector<const std::uint32_t*> rows_by_level_; // every level the lighting can give, and 256
     std::vector<std::unique_ptr<Row[]>> blocks_;
