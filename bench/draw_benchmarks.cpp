@@ -7,8 +7,9 @@
 // frame after a change of palette or lighting does. redraw_four_views/<case> is one frame redrawn in the
 // four views' pictures, and redraw_four_views_parallel/<case> the same four drawn side by side as
 // the window draws them.
-// draw_over_limit/<case>/zoom:<z>, lit_over_flat/<case>/zoom:<z> and parallel_over_serial/<case>
-// time the two sides of each goal in turn (see time_in_turn.h).
+// draw_over_limit/<case>/zoom:<z>, lit_over_flat/<case>/zoom:<z> (and lit_first_over_flat, the
+// first lit frame in a palette) and parallel_over_serial/<case> time the two sides of each goal in
+// turn (see time_in_turn.h).
 
 #include "app/parallel_pictures.h"
 #include "model/voxel_animation.h"
@@ -338,6 +339,16 @@ void lit_over_flat(benchmark::State& state, const std::string& name, int zoom)
     }
 }
 
+// The first lit frame in a palette (every row made anew) against draw_frame, in turn.
+void lit_first_over_flat(benchmark::State& state, const std::string& name, int zoom)
+{
+    if (const Scene* scene = usable_scene(state, name)) {
+        OneFrame frame(*scene, zoom);
+        const Look lit = lit_look();
+        time_in_turn(state, [&] { frame.draw_first(lit); }, [&] { frame.draw(); });
+    }
+}
+
 // The four views drawn side by side against one after another, in turn, on the wall clock.
 void parallel_over_serial(benchmark::State& state, const std::string& name)
 {
@@ -368,6 +379,11 @@ const bool registered = [] {
                 ->MinTime(0.5)
                 ->Unit(benchmark::kMicrosecond);
             benchmark::RegisterBenchmark(("lit_over_flat/" + suffix).c_str(), lit_over_flat, std::string(name), zoom)
+                ->UseManualTime()
+                ->MinTime(0.5)
+                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark(("lit_first_over_flat/" + suffix).c_str(), lit_first_over_flat,
+                                         std::string(name), zoom)
                 ->UseManualTime()
                 ->MinTime(0.5)
                 ->Unit(benchmark::kMicrosecond);
