@@ -241,13 +241,14 @@ std::array<const std::uint32_t*, 256> LitPalette::rows_for(const ShadeLevels& le
 LitPalette& LitPaletteStore::lit(const PixelPalette& flat, const Lighting& lighting)
 {
     // A row depends only on the colours and its level: any lighting can use the rows of another.
-    const auto found = std::find_if(kept_.begin(), kept_.end(), [&](const Kept& k) { return k.flat == flat; });
+    const auto found = std::find_if(kept_.begin(), kept_.end(),
+                                    [&](const std::unique_ptr<LitPalette>& kept) { return kept->flat() == flat; });
     if (found != kept_.end()) {
         std::rotate(found, found + 1, kept_.end());
-        return *kept_.back().palette;
+        return *kept_.back();
     }
     if (kept_.size() == most_kept)
         kept_.erase(kept_.begin());
-    kept_.push_back({flat, std::make_unique<LitPalette>(flat, lighting)});
-    return *kept_.back().palette;
+    kept_.push_back(std::make_unique<LitPalette>(flat, lighting));
+    return *kept_.back();
 }

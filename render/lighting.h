@@ -41,6 +41,8 @@ public:
     // For each normal index, the row of its level; makes the missing rows. The rows live as long
     // as the LitPalette.
     std::array<const std::uint32_t*, 256> rows_for(const ShadeLevels& levels);
+    // The palette whose rows these are.
+    const PixelPalette& flat() const { return flat_; }
 
 private:
     using Row = std::array<std::uint32_t, 256>;
@@ -49,8 +51,8 @@ private:
     const std::uint32_t* new_row(std::uint32_t level);
 
     PixelPalette flat_;
-    std::array<std::uint16_t, 1024> scaled_; // the bytes of flat_ times 128, for making rows
-    std::uint32_t lowest_;                  // the level of rows_by_level_[0]
+    std::array<std::uint16_t, 1024> scaled_;          // the bytes of flat_ times 128, for making rows
+    std::uint32_t lowest_;                            // the level of rows_by_level_[0]
     std::vector<const std::uint32_t*> rows_by_level_; // every level the lighting can give, and 256
     std::vector<std::unique_ptr<Row[]>> blocks_;
     std::size_t used_in_last_block_ = rows_per_block;
@@ -70,9 +72,5 @@ public:
     static constexpr std::size_t most_kept = 4;
 
 private:
-    struct Kept {
-        PixelPalette flat;
-        std::unique_ptr<LitPalette> palette;
-    };
-    std::vector<Kept> kept_; // the one used last at the back
+    std::vector<std::unique_ptr<LitPalette>> kept_; // the one used last at the back
 };
