@@ -98,11 +98,9 @@ CHVADoc::CHVADoc(DocumentHost& host) : Document(host)
 bool CHVADoc::OnNewDocument()
 {
     Document::OnNewDocument();
-    animation = VoxelAnimation();
-    model.sections.clear(); // the palette and its house colour stay
-    selected.clear();
-    hidden.clear();
-    current_frame = 0;
+    VoxelModel emptied = std::move(model_);
+    emptied.sections.clear(); // the palette and its house colour stay
+    adopt(VoxelAnimation(), std::move(emptied));
     return true;
 }
 
@@ -146,13 +144,19 @@ bool CHVADoc::OnOpenDocument(const QString& path)
                               MessageButtons::ok);
         return false;
     }
-    animation = std::move(read_animation);
-    model = std::move(read_model);
-    selected.assign(animation.section_count, 0);
-    hidden.assign(animation.section_count, 0);
-    current_frame = 0;
+    applied_house_colour_.reset(); // the new model brings its own palette
+    adopt(std::move(read_animation), std::move(read_model));
     SetModifiedFlag(false);
     return true;
+}
+
+void CHVADoc::adopt(VoxelAnimation animation, VoxelModel model)
+{
+    animation_ = std::move(animation);
+    model_ = std::move(model);
+    selected_.assign(model_.sections.size(), 0);
+    hidden_.assign(model_.sections.size(), 0);
+    current_frame_ = 0;
 }
 
 bool CHVADoc::read_voxel_file(const QString& animation_path, VoxelModel& read_model)
@@ -170,10 +174,8 @@ bool CHVADoc::read_voxel_file(const QString& animation_path, VoxelModel& read_mo
                 refused = read_voxel_model(in, read_model); // a failed read leaves it as it was
             }
         }
-        if (opened && !refused) {
-            applied_house_colour.reset(); // the new model brings its own palette
+        if (opened && !refused)
             return true;
-        }
         // Either way the user picks another file, so a file is never tried again without being
         // chosen; a damaged one is named with its reason each time, a missing one asked for once.
         if (opened) {
@@ -196,7 +198,7 @@ bool CHVADoc::OnSaveDocument(const QString& path)
     SaveResult result;
     {
         const BusyCursor busy;
-        result = save_animation_file(file_system_path(path), animation);
+        result = save_animation_file(file_system_path(path), animation_);
     }
     if (!result.ok()) {
         const bool not_created = result.stage == SaveResult::Stage::create;
@@ -214,23 +216,85 @@ bool CHVADoc::rename_section(std::uint32_t index, const QString& text)
     const std::optional<std::string> name = section_name_bytes(text);
     if (!name)
         return false;
-    const std::string& old_name = animation.section_name(index);
+    const std::string& old_name = animation_.section_name(index);
     if (old_name != *name)
         undo_stack().push(new SectionRenameCommand(*this, index, old_name, *name)); // its redo renames
     return true;
 }
 
+void CHVADoc::store_section_name(std::uint32_t index, const std::string& name)
+{
+    animation_.section_name(index) = name;
+    UpdateAllViews(HINT_SECTION_NAMES);
+}
+
+void CHVADoc::UpdateAllViews(UpdateHints hints)
+{
+    emit changed(hints);
+    emit updates_finished();
+}
+
+void CHVADoc::set_current_frame(std::int32_t frame)
+{
+    if (frame < 0 || static_cast<std::uint32_t>(frame) >= animation_.frame_count || frame == current_frame_)
+        return;
+    current_frame_ = frame;
+    UpdateAllViews(HINT_FRAME);
+}
+
+void CHVADoc::set_selected(std::size_t section, bool selected)
+{
+    if (section >= selected_.size() || (selected_[section] != 0) == selected)
+        return;
+    selected_[section] = selected ? 1 : 0;
+    UpdateAllViews(HINT_SELECTION);
+}
+
+bool CHVADoc::set_selection(const std::vector<std::uint8_t>& flags)
+{
+    bool changed = false;
+    for (std::size_t i = 0; i < selected_.size(); ++i) {
+        const std::uint8_t flag = i < flags.size() && flags[i] != 0 ? 1 : 0;
+        changed = changed || selected_[i] != flag;
+        selected_[i] = flag;
+    }
+    if (changed)
+        UpdateAllViews(HINT_SELECTION);
+    return changed;
+}
+
+void CHVADoc::set_hidden(std::size_t section, bool hidden)
+{
+    if (section >= hidden_.size() || (hidden_[section] != 0) == hidden)
+        return;
+    hidden_[section] = hidden ? 1 : 0;
+    UpdateAllViews(HINT_VISIBILITY);
+}
+
+void CHVADoc::set_house_colour(int colour_index)
+{
+    model_.set_house_colour(colour_index);
+    applied_house_colour_ = colour_index;
+    UpdateAllViews(HINT_HOUSE_COLOUR);
+}
+
+void CHVADoc::set_look_choice(LookChoice choice)
+{
+    look_choice_ = std::move(choice);
+    UpdateAllViews(HINT_LOOK);
+}
+
 std::optional<int> CHVADoc::house_colour() const
 {
-    if (model.remap_end <= model.remap_start)
+    if (model_.remap_end <= model_.remap_start)
         return std::nullopt; // no range: every colour command leaves the palette as it is
     VoxelModel coloured; // no sections: only its palette is used
-    coloured.remap_start = model.remap_start;
-    coloured.remap_end = model.remap_end;
+    coloured.remap_start = model_.remap_start;
+    coloured.remap_end = model_.remap_end;
     for (int index = 0; index < static_cast<int>(house_colour_table.size()); ++index) {
-        coloured.palette = model.palette;
+        coloured.palette = model_.palette;
         coloured.set_house_colour(index);
-        if (coloured.palette == model.palette)
+        if (coloured.palette == model_.palette)
             return index;
     }
     return std::nullopt;
@@ -238,41 +302,29 @@ std::optional<int> CHVADoc::house_colour() const
 
 void CHVADoc::OnFirstFrame()
 {
-    if (current_frame != 0) {
-        current_frame = 0;
-        UpdateAllViews(nullptr, HINT_FRAME);
-    }
+    set_current_frame(0);
 }
 
 void CHVADoc::OnPreviousFrame()
 {
-    const std::int32_t previous = current_frame - 1;
-    current_frame = previous < 0 ? static_cast<std::int32_t>(animation.frame_count + static_cast<std::uint32_t>(previous))
-                                 : previous;
-    UpdateAllViews(nullptr, HINT_FRAME);
+    const auto frames = static_cast<std::int32_t>(animation_.frame_count);
+    set_current_frame(current_frame_ > 0 ? current_frame_ - 1 : frames - 1);
 }
 
 void CHVADoc::OnNextFrame()
 {
-    const std::uint32_t frames = animation.frame_count;
-    current_frame = frames != 0 ? static_cast<std::int32_t>((static_cast<std::uint32_t>(current_frame) + 1) % frames) : 0;
-    UpdateAllViews(nullptr, HINT_FRAME);
+    const auto frames = static_cast<std::int32_t>(animation_.frame_count);
+    set_current_frame(current_frame_ + 1 < frames ? current_frame_ + 1 : 0);
 }
 
 void CHVADoc::OnLastFrame()
 {
-    const std::uint32_t frames = animation.frame_count;
-    if (frames != 0 && static_cast<std::uint32_t>(current_frame) != frames - 1) {
-        current_frame = static_cast<std::int32_t>(frames - 1);
-        UpdateAllViews(nullptr, HINT_FRAME);
-    }
+    set_current_frame(static_cast<std::int32_t>(animation_.frame_count) - 1);
 }
 
 void CHVADoc::OnHouseColour(int colour_index)
 {
-    model.set_house_colour(colour_index);
-    applied_house_colour = colour_index;
-    UpdateAllViews(nullptr, HINT_HOUSE_COLOUR);
+    set_house_colour(colour_index);
 }
 
 void CHVADoc::OnViewAnimation()
@@ -283,22 +335,22 @@ void CHVADoc::OnViewAnimation()
 
 void CHVADoc::OnUpdateFirstFrame(CommandUpdate& update) const
 {
-    update.enable(current_frame > 0);
+    update.enable(current_frame_ > 0);
 }
 
 void CHVADoc::OnUpdateStepFrame(CommandUpdate& update) const
 {
-    update.enable(animation.frame_count > 1);
+    update.enable(animation_.frame_count > 1);
 }
 
 void CHVADoc::OnUpdateLastFrame(CommandUpdate& update) const
 {
-    update.enable(animation.frame_count != 0 && static_cast<std::uint32_t>(current_frame) < animation.frame_count - 1);
+    update.enable(animation_.frame_count != 0 && static_cast<std::uint32_t>(current_frame_) < animation_.frame_count - 1);
 }
 
 void CHVADoc::OnUpdateNeedsSections(CommandUpdate& update) const
 {
-    update.enable(animation.section_count != 0);
+    update.enable(animation_.section_count != 0);
 }
 
 void CHVADoc::OnUpdateHouseColour(CommandUpdate& update, int colour_index) const
@@ -311,32 +363,32 @@ void CHVADoc::add_look_commands()
 {
     add_command(
         ID_PALETTE_MODEL, [this] { OnPaletteModel(); },
-        [this](CommandUpdate& update) { update.set_check(look_choice.source() == LookChoice::PaletteSource::model); });
+        [this](CommandUpdate& update) { update.set_check(look_choice_.source() == LookChoice::PaletteSource::model); });
     add_command(
         ID_PALETTE_PREVIEW, [this] { OnPalettePreview(); },
-        [this](CommandUpdate& update) { update.set_check(look_choice.preview_for_colourless()); });
+        [this](CommandUpdate& update) { update.set_check(look_choice_.preview_for_colourless()); });
     add_command(ID_PALETTE_LOAD, [this] { OnLoadPalette(); });
     for (int index = 0; index < LookChoice::recent_capacity; ++index) {
         const int id = ID_PALETTE_MRU_FILE1 + index;
         add_command(id, [this, id] { OnRecentPalette(id); }, [this, index](CommandUpdate& update) {
-            const QStringList& recent = look_choice.recent_palettes().entries();
+            const QStringList& recent = look_choice_.recent_palettes().entries();
             update.enable(index < recent.size());
-            update.set_check(index < recent.size() && recent.at(index) == look_choice.palette_file());
+            update.set_check(index < recent.size() && recent.at(index) == look_choice_.palette_file());
         });
     }
     add_command(
         ID_VIEW_LIGHTING, [this] { OnViewLighting(); },
-        [this](CommandUpdate& update) { update.set_check(look_choice.lighting()); });
+        [this](CommandUpdate& update) { update.set_check(look_choice_.lighting()); });
 }
 
 QString CHVADoc::palette_note() const
 {
-    if (model.sections.empty() || !LookChoice::colourless(model, applied_house_colour))
+    if (model_.sections.empty() || !LookChoice::colourless(model_, applied_house_colour_))
         return {};
     std::string_view note = resources::colourless_black_note;
-    if (look_choice.source() == LookChoice::PaletteSource::file)
+    if (look_choice_.source() == LookChoice::PaletteSource::file)
         note = resources::colourless_file_note;
-    else if (look_choice.preview_for_colourless())
+    else if (look_choice_.preview_for_colourless())
         note = resources::colourless_preview_note;
     return QString::fromUtf8(note);
 }
@@ -344,9 +396,9 @@ QString CHVADoc::palette_note() const
 void CHVADoc::look_changed()
 {
     QSettings settings = settings_store();
-    look_choice.write(settings);
+    look_choice_.write(settings);
     settings.sync();
-    UpdateAllViews(nullptr, HINT_LOOK);
+    UpdateAllViews(HINT_LOOK);
 }
 
 void CHVADoc::report_refused_palette(const QString& reason)
@@ -357,13 +409,13 @@ void CHVADoc::report_refused_palette(const QString& reason)
 
 void CHVADoc::OnPaletteModel()
 {
-    look_choice.choose_model_palette();
+    look_choice_.choose_model_palette();
     look_changed();
 }
 
 void CHVADoc::OnPalettePreview()
 {
-    look_choice.set_preview_for_colourless(!look_choice.preview_for_colourless());
+    look_choice_.set_preview_for_colourless(!look_choice_.preview_for_colourless());
     look_changed();
 }
 
@@ -376,13 +428,13 @@ void CHVADoc::OnLoadPalette()
         {QString::fromUtf8(resources::palette_filter_name), {QStringLiteral("*.pal"), QStringLiteral("*.gpl")}},
         {QString::fromLatin1(resources::all_files_filter_name), {QStringLiteral("*")}}};
     // Palette files tend to live together: the dialog starts where the last one was.
-    const QStringList& recent = look_choice.recent_palettes().entries();
+    const QStringList& recent = look_choice_.recent_palettes().entries();
     if (!recent.isEmpty())
         request.directory = QFileInfo(recent.first()).absolutePath();
     const std::optional<QString> chosen = prompts().file_dialog(request);
     if (!chosen)
         return;
-    if (const std::optional<QString> refused = look_choice.choose_palette_file(*chosen)) {
+    if (const std::optional<QString> refused = look_choice_.choose_palette_file(*chosen)) {
         report_refused_palette(*refused);
         return;
     }
@@ -391,15 +443,15 @@ void CHVADoc::OnLoadPalette()
 
 void CHVADoc::OnRecentPalette(int id)
 {
-    const QStringList recent = look_choice.recent_palettes().entries();
+    const QStringList recent = look_choice_.recent_palettes().entries();
     const int index = id - ID_PALETTE_MRU_FILE1;
     if (index < 0 || index >= recent.size())
         return;
     // Kept by value: choosing reorders the list.
     const QString path = recent.at(index);
-    if (const std::optional<QString> refused = look_choice.choose_palette_file(path)) {
+    if (const std::optional<QString> refused = look_choice_.choose_palette_file(path)) {
         // As with recent documents, a file that can no longer be used leaves the list.
-        look_choice.forget_recent_palette(path);
+        look_choice_.forget_recent_palette(path);
         look_changed();
         report_refused_palette(*refused);
         return;
@@ -409,6 +461,6 @@ void CHVADoc::OnRecentPalette(int id)
 
 void CHVADoc::OnViewLighting()
 {
-    look_choice.set_lighting(!look_choice.lighting());
+    look_choice_.set_lighting(!look_choice_.lighting());
     look_changed();
 }

@@ -2,33 +2,62 @@
 
 #include "app/framework/document.h"
 #include "app/look_choice.h"
+#include "app/update_hints.h"
 #include "model/voxel_animation.h"
 #include "model/voxel_model.h"
 
+#include <QObject>
+
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 // The program's document: one HVA animation with the VXL model it moves, and the viewing
-// state that every pane shares. Panes read and write the members directly and announce
-// their changes with UpdateAllViews and a hint of app/update_hints.h.
-class CHVADoc : public Document {
+// state that every pane shares. Panes read it through the accessors and change it through the
+// setters, which keep it whole (a flag for every section, a frame within the animation) and
+// announce each change with `changed`; a pane subscribes by connecting to that signal.
+class CHVADoc : public QObject, public Document {
+    Q_OBJECT
+
 public:
     explicit CHVADoc(DocumentHost& host);
 
-    VoxelModel model;
-    VoxelAnimation animation;
-    std::vector<std::uint8_t> selected; // one per section; non-zero: drawn highlighted
-    std::vector<std::uint8_t> hidden;   // one per section; non-zero: not drawn
-    std::int32_t current_frame = 0;
+    const VoxelModel& model() const { return model_; }
+    const VoxelAnimation& animation() const { return animation_; }
+    // As many in the animation, in the model and in each list of flags.
+    std::size_t section_count() const { return model_.sections.size(); }
+    // One flag per section of the model; non-zero: drawn highlighted.
+    const std::vector<std::uint8_t>& selected() const { return selected_; }
+    // One flag per section of the model; non-zero: not drawn.
+    const std::vector<std::uint8_t>& hidden() const { return hidden_; }
+    // Within the animation's frames; 0 when it has none.
+    std::int32_t current_frame() const { return current_frame_; }
     // The house colour applied to the model since it was read, if any.
-    std::optional<int> applied_house_colour;
+    std::optional<int> applied_house_colour() const { return applied_house_colour_; }
     // The palette and lighting every picture is drawn with; kept in the settings store.
-    LookChoice look_choice;
+    const LookChoice& look_choice() const { return look_choice_; }
+
+    // Each setter announces its change, and only a change; a section or frame out of range changes nothing.
+    void set_current_frame(std::int32_t frame);
+    void set_selected(std::size_t section, bool selected);
+    // Selects exactly the sections whose flags are non-zero; flags past the last section are ignored.
+    // True when that changed the selection.
+    bool set_selection(const std::vector<std::uint8_t>& flags);
+    void set_hidden(std::size_t section, bool hidden);
+    // Puts the ramp of house colour `colour_index` into the palette's house-colour range.
+    void set_house_colour(int colour_index);
+    // The palette and lighting as read from the settings store; not written back.
+    void set_look_choice(LookChoice choice);
+
+    // Tells every pane what changed: `changed`, then `updates_finished`.
+    void UpdateAllViews(UpdateHints hints);
+    void send_initial_update() override { UpdateAllViews(HINT_ALL); }
 
     // How the model's pictures look under look_choice.
-    Look look() const { return look_choice.look_for(model, applied_house_colour); }
+    Look look() const { return look_choice_.look_for(model_, applied_house_colour_); }
     // The status bar's note on a model without colours of its own; empty for any other.
     QString palette_note() const;
 
@@ -39,7 +68,7 @@ public:
     bool OnSaveDocument(const QString& path) override;
 
     // Renames section `index` of the animation as the section list does, as a change that Undo
-    // takes back. A name that cannot be stored is refused without a word and changes nothing; the
+    // takes back, and announces it with HINT_SECTION_NAMES. A name that cannot be stored is refused without a word and changes nothing; the
     // name the section has already is taken without a change.
     bool rename_section(std::uint32_t index, const QString& text);
 
@@ -68,7 +97,19 @@ public:
     void OnUpdateNeedsSections(CommandUpdate& update) const;
     void OnUpdateHouseColour(CommandUpdate& update, int colour_index) const;
 
+signals:
+    // The document changed; `hints` says what.
+    void changed(UpdateHints hints);
+    // Every pane has heard of the change: work that panes do together (drawing side by side) is done now.
+    void updates_finished();
+
 private:
+    friend class SectionRenameCommand; // stores the names it renames, undoes and redoes
+
+    // Takes the pair in, every section shown and unselected at the first frame.
+    void adopt(VoxelAnimation animation, VoxelModel model);
+    void store_section_name(std::uint32_t index, const std::string& name);
+
     void add_look_commands();
     // Redraws every picture and keeps the choice in the settings store.
     void look_changed();
@@ -79,5 +120,12 @@ private:
     // False when the user gave up.
     bool read_voxel_file(const QString& animation_path, VoxelModel& read_model);
 
+    VoxelModel model_;
+    VoxelAnimation animation_;
+    std::vector<std::uint8_t> selected_;
+    std::vector<std::uint8_t> hidden_;
+    std::int32_t current_frame_ = 0;
+    std::optional<int> applied_house_colour_;
+    LookChoice look_choice_;
     std::function<void(CHVADoc&)> show_animation_browser_;
 };

@@ -1,7 +1,6 @@
 #include "app/section_rename_command.h"
 
 #include "app/chva_doc.h"
-#include "app/update_hints.h"
 #include "resources/strings.h"
 
 #include <utility>
@@ -26,6 +25,5 @@ void SectionRenameCommand::undo()
 void SectionRenameCommand::set_name(const std::string& name)
 {
     // The history is emptied whenever the animation is replaced, so the section is still there.
-    document_.animation.section_name(index_) = name;
-    document_.UpdateAllViews(nullptr, HINT_SECTION_NAMES);
+    document_.store_section_name(index_, name);
 }

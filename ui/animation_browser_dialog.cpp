@@ -161,7 +161,7 @@ void AnimationBrowserDialog::create_slider()
 {
     slider_ = new QSlider(Qt::Horizontal, this);
     slider_->setAutoFillBackground(true);
-    const std::uint32_t count = document_.animation.frame_count;
+    const std::uint32_t count = document_.animation().frame_count;
     const std::uint32_t last = count == 0 ? 0 : count - 1;
     slider_->setRange(0, static_cast<int>(std::min<std::uint32_t>(last, std::numeric_limits<int>::max())));
     slider_->setTickInterval(1);
@@ -233,8 +233,8 @@ void AnimationBrowserDialog::render()
     look.pan_x = pan_x_;
     look.pan_y = pan_y_;
     render_view_picture(target, ViewState{orientation_, zoom_, false, false},
-                        FrameContent{document_.model, document_.animation, static_cast<std::uint32_t>(frame_), {},
-                                     document_.hidden},
+                        FrameContent{document_.model(), document_.animation(), static_cast<std::uint32_t>(frame_), {},
+                                     document_.hidden()},
                         look, &lit_palettes_);
 }
 
@@ -242,7 +242,7 @@ void AnimationBrowserDialog::fit()
 {
     if (canvas_.isNull())
         return;
-    const LogicalBox box = animation_bounds(document_.model, document_.animation, orientation_, document_.hidden);
+    const LogicalBox box = animation_bounds(document_.model(), document_.animation(), orientation_, document_.hidden());
     const Framing framing = ::fit(box, CanvasSize{canvas_.width(), canvas_.height()});
     zoom_ = framing.zoom;
     pan_x_ = framing.pan_x;
@@ -282,7 +282,7 @@ void AnimationBrowserDialog::turn(const Vector3& angles)
 void AnimationBrowserDialog::tick()
 {
     if (!paused_) {
-        const std::uint32_t count = document_.animation.frame_count;
+        const std::uint32_t count = document_.animation().frame_count;
         const std::int64_t modulus = count == 0 ? 1 : std::int64_t{count};
         frame_ = static_cast<std::int32_t>((std::int64_t{frame_} + 1) % modulus);
         slider_->setValue(frame_);
@@ -321,7 +321,7 @@ BrowserPicturePlacement AnimationBrowserDialog::picture_placement() const
 
 QString AnimationBrowserDialog::frame_text() const
 {
-    return frame_position_text(frame_, document_.animation.frame_count);
+    return frame_position_text(frame_, document_.animation().frame_count);
 }
 
 QRect AnimationBrowserDialog::frame_label_rect() const

@@ -153,7 +153,9 @@ bool CHVAApp::InitInstance(const QStringList& arguments)
     load_recent_files();
     {
         QSettings settings = settings_store();
-        hva_document().look_choice.read(settings);
+        LookChoice look;
+        look.read(settings);
+        hva_document().set_look_choice(std::move(look));
     }
 
     // Without a socket (no private folder for it) every start runs on its own.

@@ -106,9 +106,10 @@ private:
     std::function<bool(int, const QString&)> accept_;
 };
 
-bool flag_set(const std::vector<std::uint8_t>& flags, int index)
+// The document keeps a flag for each of its sections.
+bool flag_set(const std::vector<std::uint8_t>& flags, int section)
 {
-    return index >= 0 && static_cast<std::size_t>(index) < flags.size() && flags[static_cast<std::size_t>(index)] != 0;
+    return flags[static_cast<std::size_t>(section)] != 0;
 }
 
 } // namespace
@@ -148,6 +149,7 @@ CHVABar::CHVABar(CHVADoc& document, QWidget* parent) : QWidget(parent), doc_(doc
     setFocusProxy(list);
 
     connect(list, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) { OnItemChanged(item); });
+    connect(&document, &CHVADoc::changed, this, &CHVABar::OnUpdate);
 
     setMinimumWidth(minimum_width());
     document.add_view(*this);
@@ -167,17 +169,17 @@ void CHVABar::set_row_image(const QIcon& image)
         list->topLevelItem(row)->setIcon(section_column, images);
 }
 
-void CHVABar::OnUpdate(View*, int hint, const void*)
+void CHVABar::OnUpdate(UpdateHints hints)
 {
-    if (hint == HINT_ALL) {
+    if (hints == HINT_ALL) {
         fill_list();
         return;
     }
-    if ((hint & HINT_SELECTION) != 0)
+    if (hints.testFlag(HINT_SELECTION))
         sync_selection();
-    if ((hint & HINT_VISIBILITY) != 0)
+    if (hints.testFlag(HINT_VISIBILITY))
         sync_checks();
-    if ((hint & HINT_SECTION_NAMES) != 0)
+    if (hints.testFlag(HINT_SECTION_NAMES))
         sync_names();
 }
 
@@ -192,16 +194,16 @@ void CHVABar::fill_list()
         auto* row = new QTreeWidgetItem;
         row->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable | Qt::ItemIsUserCheckable |
                       Qt::ItemNeverHasChildren);
-        row->setText(section_column, section_name_text(doc_.animation.section_name(static_cast<std::uint32_t>(i))));
+        row->setText(section_column, section_name_text(doc_.animation().section_name(static_cast<std::uint32_t>(i))));
         row->setIcon(section_column, images);
         row->setText(id_column, QStringLiteral("  %1").arg(i));
         row->setTextAlignment(id_column, Qt::AlignRight | Qt::AlignVCenter);
-        row->setCheckState(section_column, flag_set(doc_.hidden, i) ? Qt::Unchecked : Qt::Checked);
+        row->setCheckState(section_column, flag_set(doc_.hidden(), i) ? Qt::Unchecked : Qt::Checked);
         rows.append(row);
     }
     list->addTopLevelItems(rows);
     for (int i = 0; i < count; ++i) {
-        if (flag_set(doc_.selected, i))
+        if (flag_set(doc_.selected(), i))
             rows[i]->setSelected(true);
     }
     list->resizeColumnToContents(section_column);
@@ -210,10 +212,9 @@ void CHVABar::fill_list()
 
 void CHVABar::sync_selection()
 {
-    const int count = std::min(section_count(), list->topLevelItemCount());
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < listed_sections(); ++i) {
         QTreeWidgetItem* row = list->topLevelItem(i);
-        const bool selected = flag_set(doc_.selected, i);
+        const bool selected = flag_set(doc_.selected(), i);
         if (row->isSelected() != selected)
             row->setSelected(selected);
     }
@@ -221,10 +222,9 @@ void CHVABar::sync_selection()
 
 void CHVABar::sync_checks()
 {
-    const int count = std::min(section_count(), list->topLevelItemCount());
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < listed_sections(); ++i) {
         QTreeWidgetItem* row = list->topLevelItem(i);
-        const Qt::CheckState shown = flag_set(doc_.hidden, i) ? Qt::Unchecked : Qt::Checked;
+        const Qt::CheckState shown = flag_set(doc_.hidden(), i) ? Qt::Unchecked : Qt::Checked;
         if (row->checkState(section_column) != shown)
             row->setCheckState(section_column, shown);
     }
@@ -232,11 +232,10 @@ void CHVABar::sync_checks()
 
 void CHVABar::sync_names()
 {
-    const int count = std::min(section_count(), list->topLevelItemCount());
     bool changed = false;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < listed_sections(); ++i) {
         QTreeWidgetItem* row = list->topLevelItem(i);
-        const QString name = section_name_text(doc_.animation.section_name(static_cast<std::uint32_t>(i)));
+        const QString name = section_name_text(doc_.animation().section_name(static_cast<std::uint32_t>(i)));
         if (row->text(section_column) != name) {
             row->setText(section_column, name);
             changed = true;
@@ -255,39 +254,26 @@ bool CHVABar::OnEndLabelEdit(int row, const QString& text)
 
 void CHVABar::OnClick()
 {
-    const int count = std::min(section_count(), list->topLevelItemCount());
-    std::vector<std::uint8_t> click_selection(static_cast<std::size_t>(count), 0);
-    for (int i = 0; i < count; ++i)
+    std::vector<std::uint8_t> click_selection(static_cast<std::size_t>(listed_sections()), 0);
+    for (int i = 0; i < listed_sections(); ++i)
         click_selection[static_cast<std::size_t>(i)] = list->topLevelItem(i)->isSelected() ? 1 : 0;
-
-    bool changed = false;
-    const std::size_t compared = std::min(doc_.selected.size(), click_selection.size());
-    for (std::size_t i = 0; i < compared; ++i) {
-        if (doc_.selected[i] != click_selection[i]) {
-            doc_.selected[i] = click_selection[i];
-            changed = true;
-        }
-    }
-    if (changed)
-        doc_.UpdateAllViews(nullptr, HINT_SELECTION);
+    doc_.set_selection(click_selection);
 }
 
 void CHVABar::OnItemChanged(QTreeWidgetItem* item)
 {
     const int row = list->indexOfTopLevelItem(item);
-    if (row < 0 || row >= section_count() || static_cast<std::size_t>(row) >= doc_.hidden.size())
-        return;
-    if (!item->data(section_column, Qt::CheckStateRole).isValid())
-        return; // a row without a check box yet
-    const std::uint8_t hidden = item->checkState(section_column) == Qt::Checked ? 0 : 1;
-    if (doc_.hidden[static_cast<std::size_t>(row)] != hidden) {
-        doc_.hidden[static_cast<std::size_t>(row)] = hidden;
-        doc_.UpdateAllViews(nullptr, HINT_VISIBILITY);
-    }
+    if (row < 0 || row >= listed_sections() || !item->data(section_column, Qt::CheckStateRole).isValid())
+        return; // not a section's row (any more), or a row without a check box yet
+    doc_.set_hidden(static_cast<std::size_t>(row), item->checkState(section_column) != Qt::Checked);
 }
 
 int CHVABar::section_count() const
 {
-    const std::size_t names = std::min<std::size_t>(doc_.animation.section_count, doc_.animation.section_names.size());
-    return static_cast<int>(std::min(doc_.model.sections.size(), names));
+    return static_cast<int>(doc_.section_count());
+}
+
+int CHVABar::listed_sections() const
+{
+    return std::min(section_count(), list->topLevelItemCount());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/framework/view.h"
+#include "app/update_hints.h"
 
 #include <QIcon>
 #include <QSize>
@@ -15,6 +16,8 @@ class QTreeWidgetItem;
 // the views draw highlighted. The name editor takes only what a section name can hold and
 // says in the status bar why it refused a key or a paste.
 class CHVABar : public QWidget, public View {
+    Q_OBJECT
+
 public:
     // The pane's size in pixels, laid out as a form of 149 by 234 dialog units in an 8-point
     // font (1.5 pixels a unit across, 1.625 down); the list keeps a 12-pixel margin at the
@@ -33,7 +36,8 @@ public:
     // The narrowest the pane gets: room for the check box, the cube and a name of 8 characters.
     int minimum_width() const;
 
-    void OnUpdate(View* sender, int hint, const void* object) override;
+    // The document changed: the rows follow what `hints` names.
+    void OnUpdate(UpdateHints hints);
 
     // Rebuilds every row from the document.
     void fill_list();
@@ -52,8 +56,10 @@ private:
     // A row's data changed; only a changed check box matters.
     void OnItemChanged(QTreeWidgetItem* item);
 
-    // Sections the list may act on: those both the animation and the model still have.
     int section_count() const;
+    // Rows that stand for a section of the document: fewer than the rows while the list has yet to
+    // hear that the document was emptied.
+    int listed_sections() const;
 
     CHVADoc& doc_;
     QTreeWidget* list;

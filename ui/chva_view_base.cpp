@@ -80,6 +80,8 @@ CHVAViewBase::CHVAViewBase(CHVADoc& document, QString title, const Matrix34& ori
     canvas_.fill(background());
     add_commands();
     document.add_view(*this);
+    connect(&document, &CHVADoc::changed, this, &CHVAViewBase::OnUpdate);
+    connect(&document, &CHVADoc::updates_finished, this, &CHVAViewBase::finish_updates);
 }
 
 QColor CHVAViewBase::background() const
@@ -175,9 +177,9 @@ void CHVAViewBase::redraw_canvases(std::span<CHVAViewBase* const> views)
             jobs.push_back({view->canvas_pixels(), view->view_state(), view->look(), &view->lit_palettes_});
     }
     if (doc != nullptr) {
-        render_view_pictures(jobs, FrameContent{doc->model, doc->animation,
-                                                static_cast<std::uint32_t>(doc->current_frame), doc->selected,
-                                                doc->hidden});
+        render_view_pictures(jobs, FrameContent{doc->model(), doc->animation(),
+                                                static_cast<std::uint32_t>(doc->current_frame()), doc->selected(),
+                                                doc->hidden()});
     }
     for (CHVAViewBase* view : views)
         view->update();
@@ -202,13 +204,13 @@ std::int32_t CHVAViewBase::hit_test(int x, int y) const
     const bool whole = zoom_.denominator() == 1;
     const int px = whole ? dx / zoom_.numerator() : dx * zoom_.denominator();
     const int py = whole ? dy / zoom_.numerator() : dy * zoom_.denominator();
-    return doc->model.pick_section(static_cast<std::uint32_t>(doc->current_frame), doc->animation, orientation_,
-                                   doc->hidden, px, py);
+    return doc->model().pick_section(static_cast<std::uint32_t>(doc->current_frame()), doc->animation(), orientation_,
+                                     doc->hidden(), px, py);
 }
 
-void CHVAViewBase::OnUpdate(View*, int hint, const void*)
+void CHVAViewBase::OnUpdate(UpdateHints hints)
 {
-    if (hint == HINT_ALL || (hint & 31) != 0)
+    if (hints == HINT_ALL || (hints & picture_hints))
         needs_redraw_ = true;
 }
 
@@ -298,7 +300,7 @@ void CHVAViewBase::OnViewFit()
     const QSize canvas = canvas_size_for(size());
     if (doc == nullptr || canvas.isEmpty())
         return;
-    const LogicalBox box = animation_bounds(doc->model, doc->animation, orientation_, doc->hidden);
+    const LogicalBox box = animation_bounds(doc->model(), doc->animation(), orientation_, doc->hidden());
     const Framing framing = fit(box, CanvasSize{canvas.width(), canvas.height()});
     zoom_ = framing.zoom;
     pan_x_ = framing.pan_x;
@@ -480,27 +482,18 @@ void CHVAViewBase::select_at(int x, int y, bool add)
     CHVADoc* doc = hva_document();
     if (doc == nullptr)
         return;
-    std::vector<std::uint8_t>& selected = doc->selected;
     const std::int32_t hit = hit_test(x, y);
-    if (hit < 0) {
-        if (add)
-            return;
-        const bool any_selected = std::ranges::any_of(selected, [](std::uint8_t flag) { return flag != 0; });
-        std::ranges::fill(selected, std::uint8_t{0});
-        if (any_selected)
-            doc->UpdateAllViews(nullptr, HINT_SELECTION);
+    if (hit >= 0 && add) {
+        doc->set_selected(static_cast<std::size_t>(hit), true);
         return;
     }
-    const auto index = static_cast<std::size_t>(hit);
-    if (index >= selected.size())
-        return; // the document keeps one flag per section; never write past them
-    if (add) {
-        if (selected[index] != 0)
-            return;
-        selected[index] = 1;
-    } else {
-        std::ranges::fill(selected, std::uint8_t{0});
-        selected[index] = 1;
-    }
-    doc->UpdateAllViews(nullptr, HINT_SELECTION);
+    if (hit < 0 && add)
+        return;
+    // A plain click selects the section under the mouse alone, or nothing where there is none.
+    std::vector<std::uint8_t> only(doc->section_count(), 0);
+    if (hit >= 0)
+        only[static_cast<std::size_t>(hit)] = 1;
+    if (!doc->set_selection(only) && hit >= 0)
+        doc->UpdateAllViews(HINT_SELECTION); // a click on a section is told even when it changes nothing
+
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/framework/view.h"
+#include "app/update_hints.h"
 #include "model/matrix34.h"
 #include "render/lighting.h"
 #include "render/view_picture.h"
@@ -30,7 +31,6 @@ public:
     static constexpr int wheel_notch = 120;
     // Pixels that Shift and an arrow key move the picture.
     static constexpr int pan_step = 32;
-    static constexpr int context_menu_id = 134;
 
     // Registers the view with `document`.
     CHVAViewBase(CHVADoc& document, QString title, const Matrix34& orientation, QWidget* parent = nullptr);
@@ -67,9 +67,9 @@ public:
     std::int32_t hit_test(int x, int y) const;
 
     // A change that the picture shows marks the canvas; the marked views of the document are
-    // redrawn together once every view has heard of it.
-    void OnUpdate(View* sender, int hint, const void* object) override;
-    void finish_updates() override;
+    // redrawn together once every view has heard of it (finish_updates).
+    void OnUpdate(UpdateHints hints);
+    void finish_updates();
 
     // The context menu as it pops up, with the zoom in effect checked; each action's data is its command id.
     std::unique_ptr<QMenu> build_context_menu() const;

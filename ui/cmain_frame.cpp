@@ -79,16 +79,6 @@ QString main_window_caption(const QString& document_title)
     return title + QStringLiteral("[*] - ") + QString::fromLatin1(resources::window_title);
 }
 
-// Hears every notification of the document, so the frame can bring its states up to date.
-class CMainFrame::DocumentWatcher final : public View {
-public:
-    explicit DocumentWatcher(std::function<void()> changed) : changed_(std::move(changed)) {}
-    void OnUpdate(View*, int, const void*) override { changed_(); }
-
-private:
-    std::function<void()> changed_;
-};
-
 CMainFrame::CMainFrame(Application& application, CHVADoc& document, QWidget* parent)
     : QMainWindow(parent), application_(application), lock_keys_(system_lock_keys())
 {
@@ -103,8 +93,8 @@ CMainFrame::CMainFrame(Application& application, CHVADoc& document, QWidget* par
     OnCreateClient(document);
     add_frame_commands();
 
-    watcher_ = std::make_unique<DocumentWatcher>([this] { schedule_update(); });
-    document.add_view(*watcher_);
+    // The commands' states follow every change of the document.
+    connect(&document, &CHVADoc::changed, this, &CMainFrame::schedule_update);
     application_.set_frame(this);
 
     focus_tracking_ =
@@ -387,7 +377,7 @@ void CMainFrame::update_command_states()
     setWindowTitle(main_window_caption(application_.document().title()));
     setWindowModified(application_.document().IsModified());
     if (const auto* doc = dynamic_cast<const CHVADoc*>(&application_.document()))
-        frame_label_->setText(frame_position_text(doc->current_frame, doc->animation.frame_count));
+        frame_label_->setText(frame_position_text(doc->current_frame(), doc->animation().frame_count));
     update_indicators();
 }
 
@@ -409,7 +399,7 @@ void CMainFrame::update_palette_items()
     const auto* document = dynamic_cast<const CHVADoc*>(&application_.document());
     if (document == nullptr)
         return;
-    const RecentFileList& recent = document->look_choice.recent_palettes();
+    const RecentFileList& recent = document->look_choice().recent_palettes();
     for (int index = 0; index <= ID_PALETTE_MRU_FILE5 - ID_PALETTE_MRU_FILE1; ++index) {
         QAction* action = actions_.at(ID_PALETTE_MRU_FILE1 + index);
         const bool listed = index < recent.entries().size();

@@ -104,8 +104,6 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    class DocumentWatcher;
-
     void create_actions();
     void create_menus();
     void create_toolbars();
@@ -143,5 +141,4 @@ private:
     LockKeySource lock_keys_;
     QTimer idle_update_;
     QMetaObject::Connection focus_tracking_;
-    std::unique_ptr<DocumentWatcher> watcher_;
 };

@@ -73,7 +73,7 @@ Application::OpenResult Application::open_document_file(const QString& path)
             document_->set_title(Document::default_title());
             document_->OnNewDocument();
             // The panes still show the old contents; bring them in line with the empty document.
-            document_->UpdateAllViews(nullptr, Document::initial_update_hint);
+            document_->send_initial_update();
         }
         return OpenResult::failed;
     }

@@ -68,35 +68,6 @@ bool Document::has_view(const View* view) const
     return std::find(views_.begin(), views_.end(), view) != views_.end();
 }
 
-void Document::UpdateAllViews(View* sender, int hint, const void* object)
-{
-    // A view may leave the document while it is being told, so the list is walked as a copy.
-    const std::vector<View*> views = views_;
-    for (View* view : views) {
-        if (view != sender && has_view(view))
-            view->OnUpdate(sender, hint, object);
-    }
-    finish_updates(views);
-}
-
-void Document::send_initial_update()
-{
-    const std::vector<View*> views = views_;
-    for (View* view : views) {
-        if (has_view(view))
-            view->OnInitialUpdate();
-    }
-    finish_updates(views);
-}
-
-void Document::finish_updates(const std::vector<View*>& views)
-{
-    for (View* view : views) {
-        if (has_view(view))
-            view->finish_updates();
-    }
-}
-
 bool Document::OnNewDocument()
 {
     path_name_.clear();

@@ -36,7 +36,6 @@ protected:
 // follows the undo history, so undoing back to what was saved clears it.
 class Document : public CommandTarget {
 public:
-    static constexpr int initial_update_hint = 0;
     static QString default_title() { return QStringLiteral("Untitled"); }
 
     explicit Document(DocumentHost& host);
@@ -61,10 +60,9 @@ public:
     const std::vector<View*>& views() const { return views_; }
     bool has_view(const View* view) const;
 
-    // Tells every view but `sender` about a change, then lets every view finish what it began.
-    void UpdateAllViews(View* sender, int hint = 0, const void* object = nullptr);
-    // OnInitialUpdate on every view, then the same finish.
-    void send_initial_update();
+    // Tells every pane that the data was replaced as a whole: after New, a successful open, and an
+    // open that failed after the old data was lost.
+    virtual void send_initial_update() = 0;
 
     // The framework's part of New: no path, not modified, no undo history. Overrides call it first.
     virtual bool OnNewDocument();
@@ -110,8 +108,6 @@ private:
     bool modified_ = false;
     std::vector<View*> views_;
     QUndoStack undo_stack_;
-
-    void finish_updates(const std::vector<View*>& views);
 };
 
 // A path made absolute and clean, as documents keep it.

@@ -7,8 +7,3 @@ View::~View()
     if (document_ != nullptr)
         document_->remove_view(*this);
 }
-
-void View::OnInitialUpdate()
-{
-    OnUpdate(nullptr, Document::initial_update_hint, nullptr);
-}

@@ -85,7 +85,7 @@ std::string hva_bytes(int sections, int frames, const std::string& name)
     return file.bytes();
 }
 
-std::string vxl_bytes(int sections)
+std::string vxl_bytes(int sections, const std::function<void(test_support::VxlFile&)>& adjust)
 {
     test_support::VxlFile file;
     file.palette = test_support::ramp_palette(7);
@@ -94,6 +94,8 @@ std::string vxl_bytes(int sections)
         section.set_column(0, 0, {{0, {{5, 0}}}});
         file.sections.push_back(section);
     }
+    if (adjust)
+        adjust(file);
     return file.bytes();
 }
 
@@ -102,12 +104,17 @@ QStringList leftover_temporary_files(const QString& folder)
     return QDir(folder).entryList({QStringLiteral(".zeledit-save-*")}, QDir::Files | QDir::Hidden);
 }
 
-std::vector<int> RecordingView::hints() const
+void ChangeRecorder::listen_to(CHVADoc& document)
 {
-    std::vector<int> hints;
-    for (const Update& update : updates)
-        hints.push_back(update.hint);
-    return hints;
+    connect(&document, &CHVADoc::changed, this, [this](UpdateHints hints) { updates.push_back(hints.toInt()); });
+}
+
+void set_section_flags(CHVADoc& document, const std::vector<std::uint8_t>& selected,
+                       const std::vector<std::uint8_t>& hidden)
+{
+    document.set_selection(selected);
+    for (std::size_t i = 0; i < hidden.size(); ++i)
+        document.set_hidden(i, hidden[i] != 0);
 }
 
 DocumentFileType animation_file_type()

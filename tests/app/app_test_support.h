@@ -3,13 +3,16 @@
 #include "app/chva_doc.h"
 #include "app/framework/application.h"
 #include "app/framework/scripted_prompts.h"
-#include "app/framework/view.h"
+#include "tests/support/vxl_writer.h"
 
+#include <QObject>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,27 +40,21 @@ void write_bytes(const QString& path, const std::string& bytes);
 
 // An HVA of `frames` frames of `sections` sections named s0, s1, ..., each transform distinct.
 std::string hva_bytes(int sections, int frames, const std::string& name = "TEST");
-// A VXL of `sections` one-voxel sections.
-std::string vxl_bytes(int sections);
+// A VXL of `sections` one-voxel sections, changed by `adjust` before it is written.
+std::string vxl_bytes(int sections, const std::function<void(test_support::VxlFile&)>& adjust = {});
 
-// A pane that remembers every update it was sent.
-class RecordingView : public View {
+// Remembers every change a document announces, in order.
+class ChangeRecorder : public QObject {
 public:
-    struct Update {
-        View* sender;
-        int hint;
-    };
-    std::vector<Update> updates;
-    int initial_updates = 0;
+    void listen_to(CHVADoc& document);
+    const std::vector<int>& hints() const { return updates; }
 
-    void OnInitialUpdate() override
-    {
-        ++initial_updates;
-        View::OnInitialUpdate();
-    }
-    void OnUpdate(View* sender, int hint, const void*) override { updates.push_back({sender, hint}); }
-    std::vector<int> hints() const;
+    std::vector<int> updates;
 };
+
+// Sets the selected and hidden flags through the document's setters.
+void set_section_flags(CHVADoc& document, const std::vector<std::uint8_t>& selected,
+                       const std::vector<std::uint8_t>& hidden);
 
 DocumentFileType animation_file_type();
 
@@ -96,10 +93,10 @@ private:
 };
 
 // A test of the document and application flows: a program with temporary settings and a view
-// that records every update. Ends by checking that exactly the scripted questions came.
+// that records every change. Ends by checking that exactly the scripted questions came.
 class FlowTest : public ::testing::Test {
 protected:
-    void SetUp() override { doc().add_view(view); }
+    void SetUp() override { view.listen_to(doc()); }
     void TearDown() override
     {
         EXPECT_FALSE(program.prompts.unscripted()) << "a question came that the test did not expect";
@@ -112,7 +109,7 @@ protected:
 
     TemporarySettings settings;
     Program program;
-    RecordingView view;
+    ChangeRecorder view;
 };
 
 } // namespace app_test

@@ -14,7 +14,7 @@ namespace {
 using app_test::FakeFrame;
 using app_test::Program;
 using app_test::read_bytes;
-using app_test::RecordingView;
+using app_test::ChangeRecorder;
 using app_test::TemporarySettings;
 
 class ApplicationFlows : public app_test::FlowTest {
@@ -66,13 +66,13 @@ TEST_F(ApplicationFlows, NewOffersToSaveAModifiedDocumentAndFollowsTheAnswer)
         EXPECT_EQ(prompts().shown().size(), c.break_the_file ? 2u : 1u) << "a failed save is reported";
         if (c.new_done) {
             EXPECT_EQ(doc().title(), QStringLiteral("Untitled"));
-            EXPECT_TRUE(doc().model.sections.empty());
+            EXPECT_TRUE(doc().model().sections.empty());
             EXPECT_FALSE(doc().IsModified());
             EXPECT_EQ(view.hints(), std::vector<int>{HINT_ALL});
         } else {
             EXPECT_EQ(doc().path_name(), hva);
             EXPECT_TRUE(doc().IsModified());
-            EXPECT_EQ(doc().animation.section_name(0), "changed");
+            EXPECT_EQ(doc().animation().section_name(0), "changed");
         }
         if (!c.break_the_file) {
             VoxelAnimation saved;
@@ -121,7 +121,7 @@ TEST_F(ApplicationFlows, OpenAsksForTheFileFirstAndOffersToSaveAfterwards)
     EXPECT_EQ(prompts().shown()[0].kind, ScriptedPrompts::Shown::Kind::file_dialog);
     EXPECT_EQ(prompts().shown()[1].text, QStringLiteral("Save changes to first.hva?"));
     EXPECT_EQ(doc().path_name(), second);
-    EXPECT_EQ(doc().animation.section_count, 3u);
+    EXPECT_EQ(doc().animation().section_count, 3u);
 }
 
 TEST_F(ApplicationFlows, ViewingChangesNeverMakeExitAskToSave)
@@ -133,10 +133,8 @@ TEST_F(ApplicationFlows, ViewingChangesNeverMakeExitAskToSave)
 
     EXPECT_TRUE(app().execute_command(ID_FRAME_NEXT));
     EXPECT_TRUE(app().execute_command(ID_COLOUR_PINK));
-    doc().selected[1] = 1;
-    doc().UpdateAllViews(nullptr, HINT_SELECTION);
-    doc().hidden[0] = 1;
-    doc().UpdateAllViews(nullptr, HINT_VISIBILITY);
+    doc().set_selected(1, true);
+    doc().set_hidden(0, true);
     EXPECT_TRUE(app().execute_command(ID_APP_EXIT));
 
     EXPECT_EQ(frame.closed, std::optional<bool>(true));

@@ -1,4 +1,5 @@
 // The document's commands as the main window gives them: through the command route.
+#include "app/framework/view.h"
 #include "app/update_hints.h"
 #include "resources/command_ids.h"
 #include "tests/app/app_test_support.h"
@@ -8,7 +9,7 @@
 namespace {
 
 using app_test::Program;
-using app_test::RecordingView;
+using app_test::ChangeRecorder;
 using app_test::TemporarySettings;
 
 const int frame_commands[] = {ID_FRAME_FIRST, ID_FRAME_PREVIOUS, ID_FRAME_NEXT, ID_FRAME_LAST};
@@ -17,7 +18,7 @@ const int section_commands[] = {ID_COLOUR_GOLD,   ID_COLOUR_RED,  ID_COLOUR_ORAN
 
 class DocumentCommands : public ::testing::Test {
 protected:
-    void SetUp() override { doc().add_view(view); }
+    void SetUp() override { view.listen_to(doc()); }
     void TearDown() override { EXPECT_TRUE(program.prompts.shown().empty()) << "no command asks anything"; }
 
     CHVADoc& doc() { return program.doc(); }
@@ -30,11 +31,20 @@ protected:
                   Application::OpenResult::opened);
         view.updates.clear();
     }
+    // Opens a one-section, one-frame pair whose VXL `adjust` changed.
+    void open_adjusted(const std::function<void(test_support::VxlFile&)>& adjust)
+    {
+        const QString name = QStringLiteral("unit%1").arg(++files_written_);
+        const QString animation = program.write_pair(name, 1, 1);
+        app_test::write_bytes(program.path(name + QStringLiteral(".vxl")), app_test::vxl_bytes(1, adjust));
+        ASSERT_EQ(app().open_document_file(animation), Application::OpenResult::opened);
+        view.updates.clear();
+    }
     bool enabled(int id) { return app().command_state(id).enabled; }
 
     TemporarySettings settings;
     Program program;
-    RecordingView view;
+    ChangeRecorder view;
     int files_written_ = 0;
 };
 
@@ -51,10 +61,10 @@ TEST_F(DocumentCommands, FramesStepAndWrapThroughTenFrames)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "command " << c.command << " from frame " << c.from);
-        doc().current_frame = c.from;
+        doc().set_current_frame(c.from);
         view.updates.clear();
         EXPECT_TRUE(app().execute_command(c.command));
-        EXPECT_EQ(doc().current_frame, c.to);
+        EXPECT_EQ(doc().current_frame(), c.to);
         EXPECT_EQ(view.hints(), std::vector<int>{HINT_FRAME});
     }
     EXPECT_FALSE(doc().IsModified());
@@ -63,19 +73,21 @@ TEST_F(DocumentCommands, FramesStepAndWrapThroughTenFrames)
 TEST_F(DocumentCommands, FirstAndLastAreOnlyEnabledAwayFromTheirFrame)
 {
     open(2, 10);
-    doc().current_frame = 0;
+    doc().set_current_frame(0);
     EXPECT_FALSE(enabled(ID_FRAME_FIRST));
     EXPECT_TRUE(enabled(ID_FRAME_LAST));
     EXPECT_FALSE(app().execute_command(ID_FRAME_FIRST));
-    doc().current_frame = 9;
+    doc().set_current_frame(9);
     EXPECT_TRUE(enabled(ID_FRAME_FIRST));
     EXPECT_FALSE(enabled(ID_FRAME_LAST));
     EXPECT_TRUE(enabled(ID_FRAME_PREVIOUS));
     EXPECT_TRUE(enabled(ID_FRAME_NEXT));
 
     // Called directly on their own frame they change nothing and say nothing.
+    view.updates.clear();
     doc().OnLastFrame();
-    doc().current_frame = 0;
+    doc().set_current_frame(0);
+    view.updates.clear();
     doc().OnFirstFrame();
     EXPECT_TRUE(view.updates.empty());
 }
@@ -105,7 +117,7 @@ TEST_F(DocumentCommands, WhatIsEnabledFollowsTheFramesAndSectionsOfTheDocument)
         }
         for (int id : section_commands)
             EXPECT_EQ(app().command_state(id), (CommandState{c.section_commands_enabled, false})) << id;
-        EXPECT_EQ(doc().current_frame, 0);
+        EXPECT_EQ(doc().current_frame(), 0);
     }
 }
 
@@ -121,12 +133,12 @@ TEST_F(DocumentCommands, EachColourCommandSetsItsHouseColourWithoutMarkingTheDoc
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
-        VoxelModel expected = doc().model;
+        VoxelModel expected = doc().model();
         expected.set_house_colour(c.colour_index);
         view.updates.clear();
         EXPECT_TRUE(app().execute_command(c.id));
-        EXPECT_EQ(doc().model.palette, expected.palette);
-        EXPECT_EQ(doc().model.highlight_palette, expected.highlight_palette);
+        EXPECT_EQ(doc().model().palette, expected.palette);
+        EXPECT_EQ(doc().model().highlight_palette, expected.highlight_palette);
         EXPECT_TRUE(app().execute_command(c.id)); // the same colour again still tells the panes
         EXPECT_EQ(view.hints(), (std::vector<int>{HINT_HOUSE_COLOUR, HINT_HOUSE_COLOUR}));
     }
@@ -159,31 +171,39 @@ TEST_F(DocumentCommands, TheColourThePaletteHoldsIsTheOneTicked)
     EXPECT_EQ(ticked(), std::vector<int>{});
 
     // A palette whose range holds a house colour's ramp by itself shows that colour.
-    doc().model.set_house_colour(3);
+    open_adjusted([](test_support::VxlFile& file) {
+        VoxelModel pink;
+        pink.palette = file.palette;
+        pink.remap_start = file.remap_start;
+        pink.remap_end = file.remap_end;
+        pink.set_house_colour(3);
+        file.palette = pink.palette;
+    });
     EXPECT_EQ(doc().house_colour(), 3);
     EXPECT_EQ(ticked(), std::vector<int>{ID_COLOUR_PINK});
     // A model without a house-colour range has no house colour to show.
-    doc().model.remap_end = doc().model.remap_start;
+    open_adjusted([](test_support::VxlFile& file) { file.remap_end = file.remap_start; });
     EXPECT_EQ(doc().house_colour(), std::nullopt);
 }
 
 TEST_F(DocumentCommands, TheAnimationBrowserSeesTheDocumentAndChangesNothing)
 {
     open(2, 5);
-    doc().current_frame = 3;
+    doc().set_current_frame(3);
+    view.updates.clear();
     EXPECT_TRUE(app().execute_command(ID_VIEW_ANIMATION)) << "without a browser the command shows nothing";
 
     CHVADoc* shown_for = nullptr;
     doc().set_animation_browser([&shown_for](CHVADoc& document) { shown_for = &document; });
     EXPECT_TRUE(app().execute_command(ID_VIEW_ANIMATION));
     EXPECT_EQ(shown_for, &doc());
-    EXPECT_EQ(doc().current_frame, 3);
+    EXPECT_EQ(doc().current_frame(), 3);
     EXPECT_TRUE(view.updates.empty());
     EXPECT_FALSE(doc().IsModified());
 }
 
 // A pane that takes ID_FRAME_NEXT itself.
-class FrameTakingView : public RecordingView {
+class FrameTakingView : public View {
 public:
     FrameTakingView()
     {
@@ -201,14 +221,14 @@ TEST_F(DocumentCommands, TheActiveViewComesFirstOnTheRoute)
 
     EXPECT_TRUE(app().execute_command(ID_FRAME_NEXT));
     EXPECT_EQ(active.taken, 1);
-    EXPECT_EQ(doc().current_frame, 0);
+    EXPECT_EQ(doc().current_frame(), 0);
     EXPECT_TRUE(app().execute_command(ID_FRAME_LAST)) << "what the view does not take goes on to the document";
-    EXPECT_EQ(doc().current_frame, 9);
+    EXPECT_EQ(doc().current_frame(), 9);
 
     doc().remove_view(active);
     EXPECT_TRUE(app().execute_command(ID_FRAME_NEXT));
     EXPECT_EQ(active.taken, 1) << "a view that left the document takes no commands";
-    EXPECT_EQ(doc().current_frame, 0);
+    EXPECT_EQ(doc().current_frame(), 0);
 }
 
 } // namespace

@@ -20,7 +20,7 @@ namespace {
 
 using app_test::Program;
 using app_test::read_bytes;
-using app_test::RecordingView;
+using app_test::ChangeRecorder;
 using app_test::TemporarySettings;
 using app_test::write_bytes;
 using Shown = ScriptedPrompts::Shown;
@@ -40,12 +40,12 @@ protected:
         EXPECT_EQ(doc().title(), QStringLiteral("Untitled"));
         EXPECT_TRUE(doc().path_name().isEmpty());
         EXPECT_FALSE(doc().IsModified());
-        EXPECT_EQ(doc().animation.section_count, 0u);
-        EXPECT_EQ(doc().animation.name, "C:\\QZ\\ZELEDITOR");
-        EXPECT_TRUE(doc().model.sections.empty());
-        EXPECT_TRUE(doc().selected.empty());
-        EXPECT_TRUE(doc().hidden.empty());
-        EXPECT_EQ(doc().current_frame, 0);
+        EXPECT_EQ(doc().animation().section_count, 0u);
+        EXPECT_EQ(doc().animation().name, "C:\\QZ\\ZELEDITOR");
+        EXPECT_TRUE(doc().model().sections.empty());
+        EXPECT_TRUE(doc().selected().empty());
+        EXPECT_TRUE(doc().hidden().empty());
+        EXPECT_EQ(doc().current_frame(), 0);
     }
 
 };
@@ -53,22 +53,21 @@ protected:
 TEST_F(DocumentFiles, APairSideBySideOpensWithoutAQuestion)
 {
     const QString hva = program.write_pair(QStringLiteral("tank"), 3, 3, 4);
-    doc().current_frame = 2;
+    doc().set_current_frame(2);
 
     ASSERT_EQ(app().open_document_file(hva), Application::OpenResult::opened);
 
     EXPECT_TRUE(prompts().shown().empty());
-    EXPECT_EQ(doc().animation.section_count, 3u);
-    EXPECT_EQ(doc().animation.frame_count, 4u);
-    EXPECT_EQ(doc().model.sections.size(), 3u);
-    EXPECT_EQ(doc().model.palette, test_support::ramp_palette(7));
-    EXPECT_EQ(doc().selected, (std::vector<std::uint8_t>{0, 0, 0}));
-    EXPECT_EQ(doc().hidden, (std::vector<std::uint8_t>{0, 0, 0}));
-    EXPECT_EQ(doc().current_frame, 0);
+    EXPECT_EQ(doc().animation().section_count, 3u);
+    EXPECT_EQ(doc().animation().frame_count, 4u);
+    EXPECT_EQ(doc().model().sections.size(), 3u);
+    EXPECT_EQ(doc().model().palette, test_support::ramp_palette(7));
+    EXPECT_EQ(doc().selected(), (std::vector<std::uint8_t>{0, 0, 0}));
+    EXPECT_EQ(doc().hidden(), (std::vector<std::uint8_t>{0, 0, 0}));
+    EXPECT_EQ(doc().current_frame(), 0);
     EXPECT_FALSE(doc().IsModified());
     EXPECT_EQ(doc().path_name(), hva);
     EXPECT_EQ(doc().title(), QStringLiteral("tank.hva"));
-    EXPECT_EQ(view.initial_updates, 1);
     EXPECT_EQ(view.hints(), std::vector<int>{HINT_ALL});
     EXPECT_EQ(app().recent_files().entries(), QStringList{hva});
 }
@@ -106,7 +105,7 @@ TEST_F(DocumentFiles, AMissingVoxelFileIsAskedForOnceThenTheDialogReturnsUntilOn
     EXPECT_TRUE(request.initial_name.isEmpty());
     EXPECT_EQ(request.filters, (QList<FileFilter>{{QStringLiteral("Voxel Files (*.vxl)"), {"*.vxl"}},
                                                   {QStringLiteral("All Files (*.*)"), {"*"}}}));
-    EXPECT_EQ(doc().model.sections.size(), 2u);
+    EXPECT_EQ(doc().model().sections.size(), 2u);
     EXPECT_EQ(doc().path_name(), hva) << "the document's path is the animation's, whatever voxel file was chosen";
     EXPECT_FALSE(doc().IsModified());
 }
@@ -117,23 +116,28 @@ TEST_F(DocumentFiles, AFailedOpenKeepsTheOpenDocumentAndSaysWhy)
     const QString loaded = program.write_pair(QStringLiteral("loaded"), 3, 3, 4);
     ASSERT_EQ(app().open_document_file(loaded), Application::OpenResult::opened);
     ASSERT_TRUE(doc().rename_section(1, QStringLiteral("edited")));
-    doc().selected = {0, 1, 0};
-    doc().hidden = {1, 0, 0};
-    doc().current_frame = 2;
-    const VoxelModel model_before = doc().model;
+    app_test::set_section_flags(doc(), {0, 1, 0}, {1, 0, 0});
+    doc().set_current_frame(2);
+    ASSERT_TRUE(app().execute_command(ID_COLOUR_PINK));
+    ASSERT_TRUE(app().execute_command(ID_VIEW_LIGHTING));
+    const VoxelModel model_before = doc().model();
+    const LookChoice look_before = doc().look_choice();
     const auto expect_kept = [&] {
         EXPECT_EQ(doc().path_name(), loaded);
         EXPECT_EQ(doc().title(), QStringLiteral("loaded.hva"));
         EXPECT_TRUE(doc().IsModified());
         EXPECT_TRUE(doc().undo_stack().canUndo());
-        EXPECT_EQ(doc().animation.section_count, 3u);
-        EXPECT_EQ(doc().animation.frame_count, 4u);
-        EXPECT_EQ(doc().animation.section_name(1), "edited");
-        EXPECT_EQ(doc().model.sections.size(), 3u);
-        EXPECT_EQ(doc().model.palette, model_before.palette);
-        EXPECT_EQ(doc().selected, (std::vector<std::uint8_t>{0, 1, 0}));
-        EXPECT_EQ(doc().hidden, (std::vector<std::uint8_t>{1, 0, 0}));
-        EXPECT_EQ(doc().current_frame, 2);
+        EXPECT_EQ(doc().animation().section_count, 3u);
+        EXPECT_EQ(doc().animation().frame_count, 4u);
+        EXPECT_EQ(doc().animation().section_name(1), "edited");
+        EXPECT_EQ(doc().model().sections.size(), 3u);
+        EXPECT_EQ(doc().model().palette, model_before.palette);
+        EXPECT_EQ(doc().selected(), (std::vector<std::uint8_t>{0, 1, 0}));
+        EXPECT_EQ(doc().hidden(), (std::vector<std::uint8_t>{1, 0, 0}));
+        EXPECT_EQ(doc().current_frame(), 2);
+        EXPECT_EQ(doc().applied_house_colour(), 3) << "the applied house colour stays";
+        EXPECT_EQ(doc().look_choice().lighting(), look_before.lighting());
+        EXPECT_EQ(doc().look_choice().source(), look_before.source());
         EXPECT_TRUE(view.updates.empty()) << "the panes still show the kept document";
     };
 
@@ -191,7 +195,7 @@ TEST_F(DocumentFiles, AFailedOpenKeepsTheOpenDocumentAndSaysWhy)
 
     // Undo still takes back the rename made before the failed opens.
     doc().undo_stack().undo();
-    EXPECT_EQ(doc().animation.section_name(1), "s1");
+    EXPECT_EQ(doc().animation().section_name(1), "s1");
     EXPECT_FALSE(doc().IsModified());
 }
 
@@ -222,8 +226,8 @@ TEST_F(DocumentFiles, AnAnimationThatCannotBeOpenedLeavesThePreviousDocumentAsIt
         EXPECT_EQ(doc().path_name(), loaded);
         EXPECT_EQ(doc().title(), QStringLiteral("loaded.hva"));
         EXPECT_TRUE(doc().IsModified());
-        EXPECT_EQ(doc().animation.section_name(0), "edited");
-        EXPECT_EQ(doc().model.sections.size(), 2u);
+        EXPECT_EQ(doc().animation().section_name(0), "edited");
+        EXPECT_EQ(doc().model().sections.size(), 2u);
         EXPECT_TRUE(view.updates.empty());
     }
 }
@@ -273,8 +277,8 @@ TEST_F(DocumentFiles, OpeningTheOpenFileAgainReadsNothing)
     EXPECT_TRUE(prompts().shown().empty());
     EXPECT_EQ(frame.activations, 1);
     EXPECT_TRUE(doc().IsModified());
-    EXPECT_EQ(doc().animation.section_count, 2u);
-    EXPECT_EQ(doc().animation.section_name(1), "kept");
+    EXPECT_EQ(doc().animation().section_count, 2u);
+    EXPECT_EQ(doc().animation().section_name(1), "kept");
     EXPECT_TRUE(view.updates.empty());
     app().set_frame(nullptr);
 }
@@ -340,10 +344,10 @@ TEST_F(DocumentFiles, SectionNamesMustFitSixteenLatin1CharactersWithoutNul)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        doc().animation.section_name(0) = "before";
+        ASSERT_TRUE(doc().rename_section(0, QStringLiteral("before")));
         doc().SetModifiedFlag(false);
         EXPECT_EQ(doc().rename_section(0, c.text), c.stored.has_value());
-        EXPECT_EQ(doc().animation.section_name(0), c.stored.value_or("before"));
+        EXPECT_EQ(doc().animation().section_name(0), c.stored.value_or("before"));
         EXPECT_EQ(doc().IsModified(), c.stored.has_value());
     }
     EXPECT_TRUE(prompts().shown().empty()) << "a refused name is refused without a word";
@@ -439,8 +443,8 @@ TEST_F(DocumentFiles, RealFilesOpenAndSaveBackByteForByte)
     REQUIRE_REAL_DATA();
     const QString hva = QString::fromStdString((test_support::real_data_dir() / "legs.hva").string());
     ASSERT_EQ(app().open_document_file(hva), Application::OpenResult::opened);
-    EXPECT_EQ(doc().model.sections.size(), 18u);
-    EXPECT_EQ(doc().animation.section_count, 18u);
+    EXPECT_EQ(doc().model().sections.size(), 18u);
+    EXPECT_EQ(doc().animation().section_count, 18u);
 
     const QString copy = program.path(QStringLiteral("legs.hva"));
     prompts().choose_file(copy);

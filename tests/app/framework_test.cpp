@@ -1,4 +1,4 @@
-// The document/view layer on its own: command routing, pane updates, error texts, the
+// The document/view layer on its own: command routing, views joining and leaving, error texts, the
 // recent-file list and the Qt form of the prompts.
 #include "app/framework/command_target.h"
 #include "app/framework/document.h"
@@ -22,7 +22,6 @@
 
 namespace {
 
-using app_test::RecordingView;
 using app_test::TemporarySettings;
 
 // A target whose commands a test sets up, counting how often each ran.
@@ -74,7 +73,10 @@ public:
     using Document::Document;
     bool OnOpenDocument(const QString&) override { return false; }
     bool OnSaveDocument(const QString&) override { return true; }
+    void send_initial_update() override {}
 };
+
+class PlainView : public View {};
 
 class NullHost : public DocumentHost {
 public:
@@ -88,40 +90,19 @@ private:
     DocumentFileType type_ = app_test::animation_file_type();
 };
 
-TEST(DocumentViews, EveryViewButTheSenderHearsOfAChange)
-{
-    NullHost host;
-    PlainDocument document(host);
-    RecordingView a, b, c;
-    document.add_view(a);
-    document.add_view(b);
-    document.add_view(c);
-
-    document.UpdateAllViews(nullptr, 4);
-    document.UpdateAllViews(&b, 8);
-    document.send_initial_update();
-
-    EXPECT_EQ(a.hints(), (std::vector<int>{4, 8, 0}));
-    EXPECT_EQ(b.hints(), (std::vector<int>{4, 0}));
-    EXPECT_EQ(c.hints(), (std::vector<int>{4, 8, 0}));
-    EXPECT_EQ(a.initial_updates, 1);
-    EXPECT_EQ(a.document(), &document);
-}
-
 TEST(DocumentViews, ViewsAndDocumentsLetGoOfEachOtherWhenOneEnds)
 {
     NullHost host;
-    RecordingView survivor;
+    PlainView survivor;
     {
         PlainDocument document(host);
         {
-            RecordingView passing;
+            PlainView passing;
             document.add_view(passing);
             document.add_view(survivor);
         }
-        ASSERT_EQ(document.views().size(), 1u);
-        document.UpdateAllViews(nullptr, 1); // would touch the destroyed view if it were still listed
-        EXPECT_EQ(survivor.hints(), std::vector<int>{1});
+        ASSERT_EQ(document.views(), std::vector<View*>{&survivor});
+        EXPECT_EQ(survivor.document(), &document);
 
         PlainDocument other(host);
         other.add_view(survivor);

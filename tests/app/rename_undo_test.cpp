@@ -31,7 +31,7 @@ TEST_F(RenameUndo, UndoAndRedoWalkTheRenamesAndTheFlagFollowsTheSavedState)
 
     ASSERT_TRUE(doc().rename_section(1, QStringLiteral("turret")));
     ASSERT_TRUE(doc().rename_section(1, QStringLiteral("gun")));
-    EXPECT_EQ(doc().animation.section_names, (Names{"s0", "gun"}));
+    EXPECT_EQ(doc().animation().section_names, (Names{"s0", "gun"}));
     EXPECT_EQ(view.hints(), (std::vector<int>{HINT_SECTION_NAMES, HINT_SECTION_NAMES}));
     EXPECT_EQ(state(ID_EDIT_UNDO), (CommandState{true, false, QStringLiteral("&Undo Rename")}));
     EXPECT_EQ(state(ID_EDIT_REDO), CommandState{});
@@ -57,7 +57,7 @@ TEST_F(RenameUndo, UndoAndRedoWalkTheRenamesAndTheFlagFollowsTheSavedState)
         SCOPED_TRACE(testing::Message() << "command " << step.command << " to " << step.names[1]);
         view.updates.clear();
         EXPECT_TRUE(app().execute_command(step.command));
-        EXPECT_EQ(doc().animation.section_names, step.names);
+        EXPECT_EQ(doc().animation().section_names, step.names);
         EXPECT_EQ(doc().IsModified(), step.modified);
         EXPECT_EQ(state(ID_EDIT_UNDO).enabled, step.can_undo);
         EXPECT_EQ(state(ID_EDIT_REDO).enabled, step.can_redo);
@@ -71,7 +71,7 @@ TEST_F(RenameUndo, UndoAndRedoWalkTheRenamesAndTheFlagFollowsTheSavedState)
     // A new rename after an undo drops what could have been redone.
     EXPECT_TRUE(app().execute_command(ID_EDIT_UNDO));
     ASSERT_TRUE(doc().rename_section(0, QStringLiteral("hull")));
-    EXPECT_EQ(doc().animation.section_names, (Names{"hull", "turret"}));
+    EXPECT_EQ(doc().animation().section_names, (Names{"hull", "turret"}));
     EXPECT_FALSE(state(ID_EDIT_REDO).enabled);
     EXPECT_EQ(state(ID_EDIT_UNDO).text, QStringLiteral("&Undo Rename"));
 }
@@ -82,7 +82,7 @@ TEST_F(RenameUndo, ARefusedNameOrTheNameAlreadyHeldChangesNothing)
     for (const QString& text : {QStringLiteral("s1"), QStringLiteral("seventeen_chars_x"), QStringLiteral("\u0100")}) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_EQ(doc().rename_section(1, text), text == QStringLiteral("s1"));
-        EXPECT_EQ(doc().animation.section_names, (Names{"s0", "s1"}));
+        EXPECT_EQ(doc().animation().section_names, (Names{"s0", "s1"}));
         EXPECT_FALSE(doc().IsModified());
         EXPECT_FALSE(state(ID_EDIT_UNDO).enabled);
         EXPECT_TRUE(view.updates.empty());

@@ -33,20 +33,6 @@
 
 namespace {
 
-template <class T>
-bool read_from(T& target, std::istream& in)
-{
-    in >> target;
-    return static_cast<bool>(in);
-}
-
-template <class T>
-bool read_from_bytes(T& target, const std::string& bytes)
-{
-    std::istringstream in(bytes);
-    return read_from(target, in);
-}
-
 // One 2 by 2 by 2 block of voxels, moved a little in each of `frames` frames.
 test_support::VxlFile block_vxl()
 {
@@ -113,24 +99,23 @@ public:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    void load_sample()
+    void load_sample() { load(test_support::sample_hva().bytes(), test_support::sample_vxl().bytes()); }
+    void load_block(int frames) { load(block_hva(frames).bytes(), block_vxl().bytes()); }
+
+    // Opens the pair as the window does: every section shown and unselected, at the first frame.
+    void load(const std::string& animation_bytes, const std::string& model_bytes)
     {
-        ASSERT_TRUE(read_from_bytes(doc.animation, test_support::sample_hva().bytes()));
-        ASSERT_TRUE(read_from_bytes(doc.model, test_support::sample_vxl().bytes()));
-        reset_flags();
+        const QString name = QStringLiteral("unit%1").arg(++files_written_);
+        const QString animation = program.path(name + QStringLiteral(".hva"));
+        app_test::write_bytes(animation, animation_bytes);
+        app_test::write_bytes(program.path(name + QStringLiteral(".vxl")), model_bytes);
+        ASSERT_EQ(program.app.open_document_file(animation), Application::OpenResult::opened);
     }
 
-    void load_block(int frames)
+    // Every section hidden, or none.
+    void hide_all(bool hidden)
     {
-        ASSERT_TRUE(read_from_bytes(doc.animation, block_hva(frames).bytes()));
-        ASSERT_TRUE(read_from_bytes(doc.model, block_vxl().bytes()));
-        reset_flags();
-    }
-
-    void reset_flags()
-    {
-        doc.selected.assign(doc.model.sections.size(), 0);
-        doc.hidden.assign(doc.model.sections.size(), 0);
+        app_test::set_section_flags(doc, {}, std::vector<std::uint8_t>(doc.section_count(), hidden ? 1 : 0));
     }
 
     void open()
@@ -154,12 +139,13 @@ public:
 
     PixelImage picture(std::uint32_t frame, const Matrix34& orientation) const
     {
-        return render_browser_picture(doc.model, doc.animation, frame, orientation);
+        return render_browser_picture(doc.model(), doc.animation(), frame, orientation);
     }
 
     app_test::Program program;
     CHVADoc& doc = program.doc();
     std::unique_ptr<AnimationBrowserDialog> browser;
+    int files_written_ = 0;
 };
 
 TEST_F(BrowserTest, OpensStoppedOnTheFirstFrame)
@@ -315,7 +301,7 @@ TEST_F(BrowserTest, AnimationsOfOneOrNoFramesStayOnFrameZero)
     for (int frames : {1, 0}) {
         SCOPED_TRACE(frames);
         load_block(frames);
-        ASSERT_EQ(doc.animation.frame_count, static_cast<std::uint32_t>(frames));
+        ASSERT_EQ(doc.animation().frame_count, static_cast<std::uint32_t>(frames));
         open();
         EXPECT_EQ(browser->slider()->minimum(), 0);
         EXPECT_EQ(browser->slider()->maximum(), 0);
@@ -559,14 +545,13 @@ TEST_F(BrowserTest, TheDocumentCommandRunsTheBrowserModallyUntilItIsClosed)
 TEST_F(BrowserTest, NothingOfTheDocumentChanges)
 {
     load_sample();
-    doc.current_frame = 7;
-    doc.selected.assign(doc.model.sections.size(), 1);
-    doc.hidden.assign(doc.model.sections.size(), 0);
-    doc.model.set_house_colour(3);
-    const VoxelModel model = doc.model;
-    const VoxelAnimation animation = doc.animation;
-    const auto selected = doc.selected;
-    const auto hidden = doc.hidden;
+    doc.set_current_frame(7);
+    app_test::set_section_flags(doc, std::vector<std::uint8_t>(doc.section_count(), 1), {});
+    doc.set_house_colour(3);
+    const VoxelModel model = doc.model();
+    const VoxelAnimation animation = doc.animation();
+    const auto selected = doc.selected();
+    const auto hidden = doc.hidden();
 
     open();
     // Every section is drawn in the ordinary palette, selected or not.
@@ -582,35 +567,35 @@ TEST_F(BrowserTest, NothingOfTheDocumentChanges)
     click(ID_BROWSER_FIT);
     click(IDOK);
 
-    EXPECT_EQ(doc.current_frame, 7);
-    EXPECT_EQ(doc.selected, selected);
-    EXPECT_EQ(doc.hidden, hidden);
+    EXPECT_EQ(doc.current_frame(), 7);
+    EXPECT_EQ(doc.selected(), selected);
+    EXPECT_EQ(doc.hidden(), hidden);
     EXPECT_FALSE(doc.IsModified());
-    EXPECT_TRUE(doc.model.palette == model.palette);
-    EXPECT_TRUE(doc.model.highlight_palette == model.highlight_palette);
-    ASSERT_EQ(doc.model.sections.size(), model.sections.size());
+    EXPECT_TRUE(doc.model().palette == model.palette);
+    EXPECT_TRUE(doc.model().highlight_palette == model.highlight_palette);
+    ASSERT_EQ(doc.model().sections.size(), model.sections.size());
     for (std::size_t i = 0; i < model.sections.size(); ++i) {
-        EXPECT_EQ(doc.model.sections[i].name, model.sections[i].name);
-        EXPECT_EQ(doc.model.sections[i].columns, model.sections[i].columns);
+        EXPECT_EQ(doc.model().sections[i].name, model.sections[i].name);
+        EXPECT_EQ(doc.model().sections[i].columns, model.sections[i].columns);
     }
-    EXPECT_EQ(doc.animation.frame_count, animation.frame_count);
-    EXPECT_EQ(doc.animation.section_names, animation.section_names);
-    ASSERT_EQ(doc.animation.transforms.size(), animation.transforms.size());
+    EXPECT_EQ(doc.animation().frame_count, animation.frame_count);
+    EXPECT_EQ(doc.animation().section_names, animation.section_names);
+    ASSERT_EQ(doc.animation().transforms.size(), animation.transforms.size());
     for (std::size_t i = 0; i < animation.transforms.size(); ++i)
-        EXPECT_TRUE(same_matrix(doc.animation.transforms[i], animation.transforms[i])) << i;
+        EXPECT_TRUE(same_matrix(doc.animation().transforms[i], animation.transforms[i])) << i;
 }
 
 TEST_F(BrowserTest, SectionsHiddenInTheSectionListAreLeftOut)
 {
     load_sample();
-    ASSERT_GE(doc.model.sections.size(), 2u);
-    doc.hidden.assign(doc.model.sections.size(), 1);
+    ASSERT_GE(doc.model().sections.size(), 2u);
+    hide_all(true);
     open();
-    const PixelImage nothing = render_browser_picture(VoxelModel(), doc.animation, 0, Matrix34::identity());
+    const PixelImage nothing = render_browser_picture(VoxelModel(), doc.animation(), 0, Matrix34::identity());
     EXPECT_TRUE(shows(browser->canvas(), nothing)) << "all hidden: only the background";
 
-    doc.hidden.assign(doc.model.sections.size(), 0);
-    doc.hidden[0] = 1;
+    hide_all(false);
+    doc.set_hidden(0, true);
     browser->render();
     const QImage one_hidden = browser->canvas().copy();
     const PixelImage whole = picture(0, Matrix34::identity());
@@ -619,10 +604,10 @@ TEST_F(BrowserTest, SectionsHiddenInTheSectionListAreLeftOut)
     // Exactly the main window's picture of the frame, without grid, highlight or focus.
     Look look;
     look.canvas = CanvasSize{256, 256};
-    const std::vector<std::uint8_t> none_selected(doc.model.sections.size(), 0);
+    const std::vector<std::uint8_t> none_selected(doc.model().sections.size(), 0);
     EXPECT_TRUE(shows(one_hidden, render_view_picture(ViewState{Matrix34::identity(), 1},
-                                                      FrameContent{doc.model, doc.animation, 0, none_selected,
-                                                                   doc.hidden},
+                                                      FrameContent{doc.model(), doc.animation(), 0, none_selected,
+                                                                   doc.hidden()},
                                                       look)));
 }
 
@@ -642,7 +627,7 @@ TEST_F(BrowserTest, TheWheelStepsThroughTheViewsZooms)
         QApplication::sendEvent(browser.get(), &event);
         EXPECT_EQ(browser->zoom(), c.expected);
         EXPECT_TRUE(shows(browser->canvas(),
-                          render_browser_picture(doc.model, doc.animation, 0, Matrix34::identity(), {}, c.expected)));
+                          render_browser_picture(doc.model(), doc.animation(), 0, Matrix34::identity(), {}, c.expected)));
     }
 }
 
@@ -660,8 +645,8 @@ TEST_F(BrowserTest, FitShowsEveryFrameWhole)
         look.pan_x = browser->pan_x();
         look.pan_y = browser->pan_y();
         PixelRect all;
-        for (std::uint32_t f = 0; f < doc.animation.frame_count; ++f)
-            all = united(all, drawn_rect(render_browser_picture(doc.model, doc.animation, f, browser->orientation(),
+        for (std::uint32_t f = 0; f < doc.animation().frame_count; ++f)
+            all = united(all, drawn_rect(render_browser_picture(doc.model(), doc.animation(), f, browser->orientation(),
                                                                 look, zoom),
                                          to_pixel(view_background)));
         return all;
@@ -675,7 +660,7 @@ TEST_F(BrowserTest, FitShowsEveryFrameWhole)
     Look look;
     look.pan_x = browser->pan_x();
     look.pan_y = browser->pan_y();
-    EXPECT_TRUE(shows(browser->canvas(), render_browser_picture(doc.model, doc.animation, 0, browser->orientation(),
+    EXPECT_TRUE(shows(browser->canvas(), render_browser_picture(doc.model(), doc.animation(), 0, browser->orientation(),
                                                                 look, browser->zoom())));
     const auto next = std::ranges::find(zoom_steps, browser->zoom()) + 1;
     if (next != zoom_steps.end()) {
@@ -789,13 +774,13 @@ TEST_F(BrowserTest, ResizingKeepsTheSliderAtTheBottomAndBothBarsAcrossTheWindow)
 TEST_F(BrowserTest, ARealModelOfManySectionsSpinsAFullTurn)
 {
     REQUIRE_REAL_DATA();
-    std::ifstream hva(test_support::real_data_dir() / "legs.hva", std::ios::binary);
-    std::ifstream vxl(test_support::real_data_dir() / "legs.vxl", std::ios::binary);
-    ASSERT_TRUE(read_from(doc.animation, hva));
-    ASSERT_TRUE(read_from(doc.model, vxl));
+    ASSERT_EQ(program.app.open_document_file(
+                  QString::fromStdString((test_support::real_data_dir() / "legs.hva").string())),
+              Application::OpenResult::opened);
     // Its palette is all black; this is about the turn, so the model's own colours will do.
-    doc.look_choice.set_preview_for_colourless(false);
-    reset_flags();
+    LookChoice own_colours = doc.look_choice();
+    own_colours.set_preview_for_colourless(false);
+    doc.set_look_choice(own_colours);
     open();
     click(ID_BROWSER_PLAY);
     click(ID_BROWSER_AUTO_ROTATE);

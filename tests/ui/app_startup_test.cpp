@@ -117,7 +117,7 @@ TEST_F(AppStartupTest, APathOnTheCommandLineIsOpened)
     EXPECT_TRUE(app.main_frame()->isVisible());
     EXPECT_EQ(app.main_frame()->windowHandle()->title(), "tank.hva - Zel Editor");
     EXPECT_EQ(app.hva_document().path_name(), tank);
-    EXPECT_EQ(app.hva_document().model.sections.size(), 3u);
+    EXPECT_EQ(app.hva_document().model().sections.size(), 3u);
     EXPECT_TRUE(app.main_frame()->command_action(ID_FRAME_NEXT)->isEnabled());
 }
 

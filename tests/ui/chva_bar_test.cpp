@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QSignalBlocker>
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QTest>
@@ -22,7 +23,7 @@
 namespace {
 
 using app_test::Program;
-using app_test::RecordingView;
+using app_test::ChangeRecorder;
 using app_test::TemporarySettings;
 using Flags = std::vector<std::uint8_t>;
 
@@ -39,7 +40,7 @@ protected:
     {
         bar = std::make_unique<CHVABar>(doc());
         bar->set_row_image(test_row_image());
-        doc().add_view(recorder);
+        recorder.listen_to(doc());
         bar->resize(CHVABar::natural_width(), CHVABar::natural_height());
         bar->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(bar.get()));
@@ -119,7 +120,7 @@ protected:
     TemporarySettings settings;
     Program program;
     std::unique_ptr<CHVABar> bar;
-    RecordingView recorder;
+    ChangeRecorder recorder;
     int opened_ = 0;
 };
 
@@ -178,9 +179,9 @@ TEST_F(SectionListPane, ALabelEditRenamesTheSectionWhenTheNameFits)
 
         const QString name = c.renamed ? c.typed : QStringLiteral("s1");
         EXPECT_EQ(row(1).text(0), name);
-        EXPECT_EQ(doc().animation.section_names, (std::vector<std::string>{"s0", name.toStdString(), "s2"}));
+        EXPECT_EQ(doc().animation().section_names, (std::vector<std::string>{"s0", name.toStdString(), "s2"}));
         EXPECT_EQ(doc().IsModified(), c.renamed);
-        EXPECT_EQ(doc().model.sections[1].name, "v1") << "the model's own names stay as read";
+        EXPECT_EQ(doc().model().sections[1].name, "v1") << "the model's own names stay as read";
         // Only the section list shows names: no view redraws for a rename.
         EXPECT_EQ(recorder.hints(), c.renamed ? std::vector<int>{HINT_SECTION_NAMES} : std::vector<int>{});
         EXPECT_EQ(hidden_rows(), (Flags{0, 0, 0}));
@@ -232,7 +233,7 @@ TEST_F(SectionListPane, TheNameEditorTakesOnlyWhatANameCanHoldAndSaysWhy)
 
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();
-    EXPECT_EQ(doc().animation.section_names[0], "gr\xfc" "n");
+    EXPECT_EQ(doc().animation().section_names[0], "gr\xfc" "n");
     EXPECT_EQ(row(0).text(0), QStringLiteral("gr\u00fcn"));
 }
 
@@ -269,7 +270,7 @@ TEST_F(SectionListPane, EditingFromTheIdColumnEditsTheLabel)
 
     EXPECT_EQ(labels(), (QStringList{"s0", "gun"}));
     EXPECT_EQ(row(1).text(1), QStringLiteral("  1"));
-    EXPECT_EQ(doc().animation.section_names, (std::vector<std::string>{"s0", "gun"}));
+    EXPECT_EQ(doc().animation().section_names, (std::vector<std::string>{"s0", "gun"}));
 }
 
 TEST_F(SectionListPane, CheckBoxesHideAndShowSectionsWithoutModifyingTheDocument)
@@ -278,14 +279,14 @@ TEST_F(SectionListPane, CheckBoxesHideAndShowSectionsWithoutModifyingTheDocument
 
     click_check_box(1);
     EXPECT_EQ(hidden_rows(), (Flags{0, 1, 0}));
-    EXPECT_EQ(doc().hidden, (Flags{0, 1, 0}));
+    EXPECT_EQ(doc().hidden(), (Flags{0, 1, 0}));
     EXPECT_EQ(recorder.hints(), (std::vector<int>{HINT_VISIBILITY}));
 
     click_check_box(2);
     click_check_box(1);
-    EXPECT_EQ(doc().hidden, (Flags{0, 0, 1}));
+    EXPECT_EQ(doc().hidden(), (Flags{0, 0, 1}));
     EXPECT_EQ(recorder.hints(), (std::vector<int>{HINT_VISIBILITY, HINT_VISIBILITY, HINT_VISIBILITY}));
-    EXPECT_EQ(doc().selected, (Flags{0, 0, 0}));
+    EXPECT_EQ(doc().selected(), (Flags{0, 0, 0}));
     EXPECT_FALSE(doc().IsModified());
 }
 
@@ -319,10 +320,10 @@ TEST_F(SectionListPane, ClickingRowsSelectsSections)
             QTest::mouseClick(list().viewport(), Qt::LeftButton, step.modifiers, below);
         }
         EXPECT_EQ(selected_rows(), step.selected);
-        EXPECT_EQ(doc().selected, step.selected);
+        EXPECT_EQ(doc().selected(), step.selected);
         EXPECT_EQ(recorder.hints(), step.notified ? std::vector<int>{HINT_SELECTION} : std::vector<int>{});
     }
-    EXPECT_EQ(doc().hidden, (Flags{0, 0, 0}));
+    EXPECT_EQ(doc().hidden(), (Flags{0, 0, 0}));
     EXPECT_FALSE(doc().IsModified());
 }
 
@@ -334,11 +335,11 @@ TEST_F(SectionListPane, KeyboardSelectionReachesTheDocumentWithTheNextClick)
 
     QTest::keyClick(&list(), Qt::Key_Down, Qt::ShiftModifier);
     EXPECT_EQ(selected_rows(), (Flags{1, 1, 0}));
-    EXPECT_EQ(doc().selected, (Flags{1, 0, 0}));
+    EXPECT_EQ(doc().selected(), (Flags{1, 0, 0}));
     EXPECT_TRUE(recorder.updates.empty());
 
     click_row(2, Qt::ControlModifier);
-    EXPECT_EQ(doc().selected, (Flags{1, 1, 1}));
+    EXPECT_EQ(doc().selected(), (Flags{1, 1, 1}));
     EXPECT_EQ(recorder.hints(), (std::vector<int>{HINT_SELECTION}));
 }
 
@@ -346,46 +347,80 @@ TEST_F(SectionListPane, FlagsChangedElsewhereReachTheRowsWithoutAnEcho)
 {
     open(3);
 
-    doc().selected = {1, 0, 1};
-    doc().UpdateAllViews(nullptr, HINT_SELECTION);
+    // Set with the document's signals held back, then announced as one change.
+    const auto change = [this](const Flags& selected, const Flags& hidden, UpdateHints hints) {
+        {
+            const QSignalBlocker quiet(doc());
+            app_test::set_section_flags(doc(), selected, hidden);
+        }
+        doc().UpdateAllViews(hints);
+    };
+    change({1, 0, 1}, {0, 0, 0}, HINT_SELECTION);
     EXPECT_EQ(selected_rows(), (Flags{1, 0, 1}));
 
-    doc().selected = {0, 1, 0};
-    doc().hidden = {1, 0, 1};
-    doc().UpdateAllViews(nullptr, HINT_SELECTION | HINT_VISIBILITY);
+    change({0, 1, 0}, {1, 0, 1}, HINT_SELECTION | HINT_VISIBILITY);
     EXPECT_EQ(selected_rows(), (Flags{0, 1, 0}));
     EXPECT_EQ(hidden_rows(), (Flags{1, 0, 1}));
 
-    doc().hidden = {0, 0, 1};
-    doc().UpdateAllViews(nullptr, HINT_VISIBILITY);
+    change({0, 1, 0}, {0, 0, 1}, HINT_VISIBILITY);
     EXPECT_EQ(hidden_rows(), (Flags{0, 0, 1}));
     EXPECT_EQ(selected_rows(), (Flags{0, 1, 0}));
 
     EXPECT_EQ(recorder.hints(), (std::vector<int>{HINT_SELECTION, HINT_SELECTION | HINT_VISIBILITY, HINT_VISIBILITY}))
         << "the pane adds no notification of its own";
-    EXPECT_EQ(doc().selected, (Flags{0, 1, 0}));
-    EXPECT_EQ(doc().hidden, (Flags{0, 0, 1}));
+    EXPECT_EQ(doc().selected(), (Flags{0, 1, 0}));
+    EXPECT_EQ(doc().hidden(), (Flags{0, 0, 1}));
 }
 
 TEST_F(SectionListPane, FrameAndColourHintsLeaveTheListAloneUntilARebuild)
 {
     open(3);
-    doc().selected = {1, 0, 0};
-    doc().hidden = {0, 1, 0};
-    doc().animation.section_names[2] = "renamed";
+    {
+        const QSignalBlocker quiet(doc()); // changed behind the list's back
+        app_test::set_section_flags(doc(), {1, 0, 0}, {0, 1, 0});
+        ASSERT_TRUE(doc().rename_section(2, QStringLiteral("renamed")));
+    }
 
-    doc().UpdateAllViews(nullptr, HINT_FRAME);
-    doc().UpdateAllViews(nullptr, HINT_HOUSE_COLOUR);
+    doc().UpdateAllViews(HINT_FRAME);
+    doc().UpdateAllViews(HINT_HOUSE_COLOUR);
     EXPECT_EQ(selected_rows(), (Flags{0, 0, 0}));
     EXPECT_EQ(hidden_rows(), (Flags{0, 0, 0}));
     EXPECT_EQ(labels(), (QStringList{"s0", "s1", "s2"}));
 
-    doc().UpdateAllViews(nullptr, HINT_ALL);
+    doc().UpdateAllViews(HINT_ALL);
     EXPECT_EQ(selected_rows(), (Flags{1, 0, 0}));
     EXPECT_EQ(hidden_rows(), (Flags{0, 1, 0}));
     EXPECT_EQ(labels(), (QStringList{"s0", "s1", "renamed"}));
-    EXPECT_EQ(doc().selected, (Flags{1, 0, 0}));
-    EXPECT_EQ(doc().hidden, (Flags{0, 1, 0}));
+    EXPECT_EQ(doc().selected(), (Flags{1, 0, 0}));
+    EXPECT_EQ(doc().hidden(), (Flags{0, 1, 0}));
+}
+
+TEST_F(SectionListPane, AModelOfFewerSectionsBringsAFlagForEachOfItsSectionsAndNoMore)
+{
+    open(3);
+    click_row(1);
+    click_row(2, Qt::ControlModifier);
+    click_check_box(0);
+    click_check_box(2);
+    ASSERT_EQ(doc().selected(), (Flags{0, 1, 1}));
+    ASSERT_EQ(doc().hidden(), (Flags{1, 0, 1}));
+
+    open(1);
+    EXPECT_EQ(doc().selected(), (Flags{0}));
+    EXPECT_EQ(doc().hidden(), (Flags{0}));
+    EXPECT_EQ(selected_rows(), (Flags{0}));
+    EXPECT_EQ(hidden_rows(), (Flags{0}));
+
+    // Sections the model no longer has can be neither selected nor hidden, and nothing is said.
+    doc().set_selected(2, true);
+    doc().set_hidden(1, true);
+    doc().set_selection({1, 1, 1});
+    EXPECT_EQ(doc().selected(), (Flags{1}));
+    EXPECT_EQ(doc().hidden(), (Flags{0}));
+    EXPECT_EQ(recorder.hints(), (std::vector<int>{HINT_SELECTION}));
+    click_row(0);
+    click_check_box(0);
+    EXPECT_EQ(doc().hidden(), (Flags{1}));
 }
 
 TEST_F(SectionListPane, RowsLeftFromAnEmptiedDocumentNeitherReadNorWrite)
@@ -399,16 +434,16 @@ TEST_F(SectionListPane, RowsLeftFromAnEmptiedDocumentNeitherReadNorWrite)
     click_row(2, Qt::ControlModifier);
     click_check_box(0);
     edit_label(2, QStringLiteral("gun"));
-    doc().UpdateAllViews(nullptr, HINT_SELECTION | HINT_VISIBILITY);
+    doc().UpdateAllViews(HINT_SELECTION | HINT_VISIBILITY);
 
-    EXPECT_TRUE(doc().selected.empty());
-    EXPECT_TRUE(doc().hidden.empty());
-    EXPECT_TRUE(doc().animation.section_names.empty());
+    EXPECT_TRUE(doc().selected().empty());
+    EXPECT_TRUE(doc().hidden().empty());
+    EXPECT_TRUE(doc().animation().section_names.empty());
     EXPECT_FALSE(doc().IsModified());
     EXPECT_EQ(labels(), (QStringList{"s0", "s1", "s2"})) << "the edit is refused";
     EXPECT_EQ(recorder.hints(), (std::vector<int>{HINT_SELECTION | HINT_VISIBILITY})) << "only the test's own";
 
-    doc().UpdateAllViews(nullptr, HINT_ALL);
+    doc().UpdateAllViews(HINT_ALL);
     EXPECT_EQ(list().topLevelItemCount(), 0);
 }
 

@@ -146,7 +146,7 @@ protected:
         look.pan_x = view().pan_x();
         look.pan_y = view().pan_y();
         return to_qimage(render_view_picture(
-            state, FrameContent{doc().model, doc().animation, 0, doc().selected, doc().hidden}, look));
+            state, FrameContent{doc().model(), doc().animation(), 0, doc().selected(), doc().hidden()}, look));
     }
 
     bool checked(int id) { return frame().command_action(id)->isChecked(); }
@@ -219,8 +219,8 @@ TEST_F(LookTest, APaletteFileColoursTheModelAndARefusedOneChangesNothing)
     EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8(resources::palette_refused_message)));
     EXPECT_TRUE(messages[0].contains(broken + QStringLiteral(": "))) << messages[0].toStdString();
     EXPECT_EQ(view().canvas(), before);
-    EXPECT_EQ(doc().look_choice.palette_file(), file);
-    EXPECT_EQ(doc().look_choice.recent_palettes().entries(), QStringList({file}));
+    EXPECT_EQ(doc().look_choice().palette_file(), file);
+    EXPECT_EQ(doc().look_choice().recent_palettes().entries(), QStringList({file}));
 
     // Back to the model's own palette; the file stays in the list.
     run(ID_PALETTE_MODEL);
@@ -242,7 +242,7 @@ TEST_F(LookTest, RecentPalettesKeepTheFiveNewestFirstEachOnce)
         files.push_back(write_palette(QStringLiteral("p%1.pal").arg(i), jasc_palette({v, 1, 2}, {3, v, 4})));
         load_palette(files.back());
     }
-    const LookChoice& choice = doc().look_choice;
+    const LookChoice& choice = doc().look_choice();
     EXPECT_EQ(choice.recent_palettes().entries(), QStringList({files[5], files[4], files[3], files[2], files[1]}));
 
     // Choosing a recent palette moves it to the top; it is not listed twice.
@@ -290,7 +290,7 @@ TEST_F(LookTest, TheChoiceSurvivesARestart)
         ScriptedPrompts again_prompts;
         CHVAApp again(again_prompts, QString());
         ASSERT_TRUE(again.InitInstance({"zeledit"}));
-        const LookChoice& choice = again.hva_document().look_choice;
+        const LookChoice& choice = again.hva_document().look_choice();
         EXPECT_EQ(choice.source(), LookChoice::PaletteSource::file);
         EXPECT_EQ(choice.palette_file(), file);
         EXPECT_FALSE(choice.preview_for_colourless());
@@ -305,8 +305,8 @@ TEST_F(LookTest, TheChoiceSurvivesARestart)
     ScriptedPrompts last_prompts;
     CHVAApp last(last_prompts, QString());
     ASSERT_TRUE(last.InitInstance({"zeledit"}));
-    EXPECT_EQ(last.hva_document().look_choice.source(), LookChoice::PaletteSource::model);
-    EXPECT_EQ(last.hva_document().look_choice.recent_palettes().entries(), QStringList({file}));
+    EXPECT_EQ(last.hva_document().look_choice().source(), LookChoice::PaletteSource::model);
+    EXPECT_EQ(last.hva_document().look_choice().recent_palettes().entries(), QStringList({file}));
     EXPECT_TRUE(last_prompts.message_texts().isEmpty());
 }
 
@@ -338,10 +338,10 @@ TEST_F(LookTest, LightingChangesColoursButNotWhatIsCovered)
     // The animation browser draws lit too.
     const AnimationBrowserDialog browser(doc(), &frame());
     const QImage browser_flat = to_qimage(
-        render_browser_picture(doc().model, doc().animation, 0, browser.orientation()));
+        render_browser_picture(doc().model(), doc().animation(), 0, browser.orientation()));
     Look lighting;
     lighting.lighting.on = true;
-    EXPECT_EQ(browser.canvas(), to_qimage(render_browser_picture(doc().model, doc().animation, 0,
+    EXPECT_EQ(browser.canvas(), to_qimage(render_browser_picture(doc().model(), doc().animation(), 0,
                                                                  browser.orientation(), lighting)));
     EXPECT_NE(browser.canvas(), browser_flat);
 }

@@ -368,7 +368,7 @@ TEST_F(MainFrameTest, FramePaneAndFrameKeysFollowTheDocumentsFrame)
         SCOPED_TRACE(testing::Message() << "frame " << press.frame);
         focus(press.pane);
         QTest::keyClick(QApplication::focusWidget(), press.key, press.modifiers);
-        EXPECT_EQ(program.doc().current_frame, press.frame);
+        EXPECT_EQ(program.doc().current_frame(), press.frame);
         EXPECT_TRUE(QTest::qWaitFor([&] { return frame.frame_text() == QStringLiteral("Frame %1 of 17").arg(press.frame + 1); }))
             << frame.frame_text().toStdString();
     }
@@ -395,7 +395,7 @@ TEST_F(MainFrameTest, UndoAndRedoNameTheirChangeAndFollowTheirKeys)
     QTreeWidget* list = frame.section_list()->list_widget();
     EXPECT_EQ(list->topLevelItem(1)->text(0), "turret");
     QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(program.doc().animation.section_names[1], "s1");
+    EXPECT_EQ(program.doc().animation().section_names[1], "s1");
     EXPECT_EQ(list->topLevelItem(1)->text(0), "s1");
     EXPECT_TRUE(QTest::qWaitFor([&] { return enabled(ID_EDIT_REDO); }));
     EXPECT_EQ(frame.command_action(ID_EDIT_REDO)->text(), "&Redo Rename\tCtrl+Shift+Z");

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QSignalBlocker>
 
 #include <gtest/gtest.h>
 
@@ -104,7 +105,7 @@ protected:
         std::array<CHVAViewBase*, 4> all = views();
         for (std::size_t i = 0; i < all.size(); ++i)
             all[i]->setGeometry(static_cast<int>(i % 2) * width, static_cast<int>(i / 2) * height, width, height);
-        doc().add_view(recorder);
+        recorder.listen_to(doc());
     }
 
     CHVADoc& doc() { return program.doc(); }
@@ -117,14 +118,14 @@ protected:
         app_test::write_bytes(program.path(name + QStringLiteral(".hva")), two_block_animation(frames).bytes());
         ASSERT_EQ(program.app.open_document_file(program.path(name + QStringLiteral(".hva"))),
                   Application::OpenResult::opened);
-        ASSERT_EQ(doc().model.sections.size(), 2u);
+        ASSERT_EQ(doc().model().sections.size(), 2u);
         recorder.updates.clear();
     }
 
     FrameContent content()
     {
-        return {doc().model, doc().animation, static_cast<std::uint32_t>(doc().current_frame), doc().selected,
-                doc().hidden};
+        return {doc().model(), doc().animation(), static_cast<std::uint32_t>(doc().current_frame()), doc().selected(),
+                doc().hidden()};
     }
 
     static ViewState state_of(const CHVAViewBase& view)
@@ -152,7 +153,8 @@ protected:
     // Changes the picture without telling anyone, so that a redraw shows in the canvas.
     void change_document_silently()
     {
-        doc().selected[0] = doc().selected[0] != 0 ? 0 : 1;
+        const QSignalBlocker quiet(doc());
+        doc().set_selected(0, doc().selected()[0] == 0);
     }
 
     // The client point that the view tests as logical (x, y): exact multiples of the zoom.
@@ -173,7 +175,7 @@ protected:
     CHVAXYView xy{doc(), &window};
     CHVAXZView xz{doc(), &window};
     CHVAYZView yz{doc(), &window};
-    app_test::RecordingView recorder;
+    app_test::ChangeRecorder recorder;
 };
 
 TEST_F(ViewTest, ViewsStartWithTheirTitlesAndDirections)
@@ -208,15 +210,15 @@ TEST_F(ViewTest, OpeningADocumentDrawsEveryViewAsLargeAsTheViewWithThePictureOfO
         EXPECT_EQ(middle(*view), to_qimage(render_view_picture(state_of(*view), content())));
     }
     // The X-Z view looks along y: section 0's voxel square at logical (-8, -1) is middle pixels 224..231, 252..259.
-    EXPECT_EQ(middle(xz).pixel(227, 255), to_qrgb(doc().model.palette[left_colour]));
+    EXPECT_EQ(middle(xz).pixel(227, 255), to_qrgb(doc().model().palette[left_colour]));
     EXPECT_EQ(middle(xz).pixel(256, 255), qRgb(0, 0, 64));
 }
 
 TEST_F(ViewTest, EmptyDocumentShowsOnlyBackgroundAndGrid)
 {
     xz.run_command(ID_VIEW_GRID);
-    doc().UpdateAllViews(nullptr, HINT_ALL);
-    ASSERT_TRUE(doc().model.sections.empty());
+    doc().UpdateAllViews(HINT_ALL);
+    ASSERT_TRUE(doc().model().sections.empty());
     QImage expected(width, height, QImage::Format_RGB32);
     expected.fill(QColor(0, 0, 64));
     EXPECT_EQ(current.canvas(), expected);
@@ -261,20 +263,17 @@ TEST_F(ViewTest, ClickChangesTheSelectionAndNotifiesOnlyOnChange)
     open_blocks();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        doc().selected = c.selected;
-        doc().hidden = c.hidden;
+        app_test::set_section_flags(doc(), c.selected, c.hidden);
         recorder.updates.clear();
         const int logical_x = c.target == Target::left ? -8 : c.target == Target::right ? 8 : 0;
         QTest::mouseClick(&xz, Qt::LeftButton, c.control ? Qt::ControlModifier : Qt::NoModifier,
                           client_point(xz, logical_x, -1));
-        EXPECT_EQ(doc().selected, c.expected);
+        EXPECT_EQ(doc().selected(), c.expected);
         EXPECT_EQ(selection_notifications(), c.notifications);
         EXPECT_EQ(recorder.updates.size(), static_cast<std::size_t>(c.notifications));
-        for (const auto& update : recorder.updates)
-            EXPECT_EQ(update.sender, nullptr);
     }
     EXPECT_FALSE(doc().IsModified());
-    EXPECT_EQ(doc().current_frame, 0);
+    EXPECT_EQ(doc().current_frame(), 0);
 }
 
 TEST_F(ViewTest, ClickedSectionIsHighlightedInEveryView)
@@ -282,21 +281,21 @@ TEST_F(ViewTest, ClickedSectionIsHighlightedInEveryView)
     open_blocks();
     const std::array<QImage, 4> before{current.canvas(), xy.canvas(), xz.canvas(), yz.canvas()};
     QTest::mouseClick(&xz, Qt::LeftButton, Qt::NoModifier, client_point(xz, -8, -1));
-    ASSERT_EQ(doc().selected, flags({1, 0}));
+    ASSERT_EQ(doc().selected(), flags({1, 0}));
     for (std::size_t i = 0; i < views().size(); ++i) {
         const CHVAViewBase& view = *views()[i];
         EXPECT_EQ(view.canvas(), expected_picture(view)) << view.title().toStdString();
         EXPECT_NE(view.canvas(), before[i]) << view.title().toStdString();
     }
-    EXPECT_EQ(middle(xz).pixel(227, 255), to_qrgb(doc().model.highlight_palette[left_colour]));
-    EXPECT_EQ(middle(xz).pixel(280, 255), to_qrgb(doc().model.palette[right_colour]));
+    EXPECT_EQ(middle(xz).pixel(227, 255), to_qrgb(doc().model().highlight_palette[left_colour]));
+    EXPECT_EQ(middle(xz).pixel(280, 255), to_qrgb(doc().model().palette[right_colour]));
 }
 
 TEST_F(ViewTest, RightButtonDoesNotSelect)
 {
     open_blocks();
     QTest::mouseClick(&xz, Qt::RightButton, Qt::NoModifier, client_point(xz, -8, -1));
-    EXPECT_EQ(doc().selected, flags({0, 0}));
+    EXPECT_EQ(doc().selected(), flags({0, 0}));
     EXPECT_TRUE(recorder.updates.empty());
 }
 
@@ -306,8 +305,8 @@ TEST_F(ViewTest, HitTestAgreesWithThePictureAtZoomOne)
 {
     open_blocks();
     xz.OnZoom(1);
-    const QRgb left = to_qrgb(doc().model.palette[left_colour]);
-    const QRgb right = to_qrgb(doc().model.palette[right_colour]);
+    const QRgb left = to_qrgb(doc().model().palette[left_colour]);
+    const QRgb right = to_qrgb(doc().model().palette[right_colour]);
     for (const QSize size : {QSize(601, 533), QSize(301, 200), QSize(512, 512)}) {
         SCOPED_TRACE(size.width());
         xz.resize(size);
@@ -571,7 +570,7 @@ TEST_F(ViewTest, ContextMenuCommandsReachTheViewAndThenTheDocument)
 {
     open_blocks(3);
     xz.run_context_command(ID_FRAME_NEXT);
-    EXPECT_EQ(doc().current_frame, 1);
+    EXPECT_EQ(doc().current_frame(), 1);
     EXPECT_EQ(recorder.hints(), std::vector<int>{HINT_FRAME});
     EXPECT_EQ(xz.canvas(), expected_picture(xz));
     xz.run_context_command(ID_ZOOM_8);
@@ -612,7 +611,7 @@ TEST_F(ViewTest, ContextMenuPopsUpAndRunsTheChosenItem)
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), xz.mapToGlobal(QPoint(10, 10)));
     QApplication::sendEvent(&xz, &event);
     ASSERT_TRUE(chosen);
-    EXPECT_EQ(doc().current_frame, 1);
+    EXPECT_EQ(doc().current_frame(), 1);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
@@ -657,10 +656,10 @@ TEST_F(ViewTest, NotificationsRedrawForHintZeroOrAnyOfTheFiveLowBits)
                           Case{64, false}, Case{32 | 16, true}, Case{1 << 30, false}, Case{INT_MIN, false},
                           Case{-1, true}}) {
         SCOPED_TRACE(c.hint);
-        doc().UpdateAllViews(nullptr, HINT_ALL);
+        doc().UpdateAllViews(HINT_ALL);
         change_document_silently();
         std::array<QImage, 4> before{current.canvas(), xy.canvas(), xz.canvas(), yz.canvas()};
-        doc().UpdateAllViews(nullptr, c.hint);
+        doc().UpdateAllViews(UpdateHints::fromInt(c.hint));
         for (std::size_t i = 0; i < views().size(); ++i) {
             const CHVAViewBase& view = *views()[i];
             EXPECT_EQ(view.canvas(), c.redraws ? expected_picture(view) : before[i]) << view.title().toStdString();
@@ -750,9 +749,9 @@ TEST_F(ViewTest, ViewsDrawnSideBySideShowWhatEachDrawsAlone)
     app_test::write_bytes(program.path("block.vxl"), block_model().bytes());
     app_test::write_bytes(program.path("block.hva"), animation.bytes());
     ASSERT_EQ(program.app.open_document_file(program.path("block.hva")), Application::OpenResult::opened);
-    ASSERT_GT(estimated_voxels(doc().model), parallel_voxel_threshold);
+    ASSERT_GT(estimated_voxels(doc().model()), parallel_voxel_threshold);
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    EXPECT_EQ(picture_threads(doc().model, 4), std::min(cores, 4u));
+    EXPECT_EQ(picture_threads(doc().model(), 4), std::min(cores, 4u));
     {
         VxlFile small = two_block_model();
         VoxelModel two_blocks;
@@ -764,12 +763,11 @@ TEST_F(ViewTest, ViewsDrawnSideBySideShowWhatEachDrawsAlone)
     xy.OnZoom(2);
     yz.run_command(ID_VIEW_GRID);
     current.run_command(ID_ROTATE_LEFT);
-    doc().selected = flags({0, 1});
-    doc().hidden = flags({0, 0});
+    app_test::set_section_flags(doc(), flags({0, 1}), flags({0, 0}));
     for (int step = 0; step < 3; ++step) {
         SCOPED_TRACE(step);
-        doc().current_frame = step;
-        doc().UpdateAllViews(nullptr, step == 0 ? HINT_SELECTION : HINT_FRAME);
+        doc().set_current_frame(step);
+        doc().UpdateAllViews(step == 0 ? HINT_SELECTION : HINT_FRAME);
         for (CHVAViewBase* view : views())
             EXPECT_EQ(view->canvas(), expected_picture(*view)) << view->title().toStdString();
     }
@@ -811,7 +809,7 @@ TEST_F(ViewTest, PanningMovesThePictureByExactlyTheDraggedPixels)
     expect_shifted(start, xz.canvas(), 37, -5);
     EXPECT_EQ(xz.canvas(), expected_picture(xz));
     EXPECT_EQ(yz.canvas(), other) << "panning is the view's own";
-    EXPECT_EQ(doc().selected, flags({0, 0})) << "the middle button selects nothing";
+    EXPECT_EQ(doc().selected(), flags({0, 0})) << "the middle button selects nothing";
 
     QTest::keyClick(&xz, Qt::Key_Left, Qt::ShiftModifier);
     QTest::keyClick(&xz, Qt::Key_Down, Qt::ShiftModifier);
@@ -825,7 +823,7 @@ TEST_F(ViewTest, PanningMovesThePictureByExactlyTheDraggedPixels)
     const QPoint block = client_point(xz, -8, -1) + QPoint(xz.pan_x(), xz.pan_y());
     EXPECT_EQ(xz.hit_test(client_point(xz, -8, -1).x(), client_point(xz, -8, -1).y()), -1);
     QTest::mouseClick(&xz, Qt::LeftButton, Qt::NoModifier, block);
-    EXPECT_EQ(doc().selected, flags({1, 0}));
+    EXPECT_EQ(doc().selected(), flags({1, 0}));
 }
 
 // Fit frames the whole animation: drawn on a canvas larger on every side with the same
@@ -852,8 +850,8 @@ TEST_F(ViewTest, FitShowsEveryVoxelOfEveryFrameAtTheLargestZoomThatDoes)
         ViewState state = state_of(view);
         state.zoom = zoom;
         PixelRect all;
-        for (std::uint32_t f = 0; f < doc().animation.frame_count; ++f) {
-            const FrameContent frame{doc().model, doc().animation, f, doc().selected, doc().hidden};
+        for (std::uint32_t f = 0; f < doc().animation().frame_count; ++f) {
+            const FrameContent frame{doc().model(), doc().animation(), f, doc().selected(), doc().hidden()};
             all = united(all, drawn_rect(render_view_picture(state, frame, look), to_pixel(view_background)));
         }
         return all;
@@ -920,8 +918,8 @@ TEST_F(ViewTest, RealFilesLookInEveryViewAsTheirPicture)
         SCOPED_TRACE(name);
         const QString path = QString::fromStdString((test_support::real_data_dir() / name).string());
         ASSERT_EQ(program.app.open_document_file(path), Application::OpenResult::opened);
-        ASSERT_FALSE(doc().model.sections.empty());
-        const FrameContent content{doc().model, doc().animation, 0, doc().selected, doc().hidden};
+        ASSERT_FALSE(doc().model().sections.empty());
+        const FrameContent content{doc().model(), doc().animation(), 0, doc().selected(), doc().hidden()};
         struct Case {
             CHVAViewBase* view;
             ViewDirection direction;
