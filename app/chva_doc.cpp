@@ -109,7 +109,7 @@ bool CHVADoc::OnOpenDocument(const QString& path)
     const std::string file = file_system_path(path);
     std::ifstream in;
     if (const std::optional<int> error = open_for_reading(file, in)) {
-        ReportSaveLoadException(path, *error, false, QStringLiteral("Failed to open document."));
+        ReportSaveLoadException(path, *error, QStringLiteral("Failed to open document."));
         return false;
     }
 
@@ -127,7 +127,7 @@ bool CHVADoc::OnOpenDocument(const QString& path)
     if (refused) {
         // The system names a failure of its own; otherwise the reader says what is wrong with the bytes.
         if (read_error != 0)
-            ReportSaveLoadException(path, read_error, false, QStringLiteral("Failed to open document."));
+            ReportSaveLoadException(path, read_error, QStringLiteral("Failed to open document."));
         else
             report_refused_file(path, QStringLiteral("HVA animation file"),
                                 QString::fromStdString(refused->describe()));
@@ -202,7 +202,7 @@ bool CHVADoc::OnSaveDocument(const QString& path)
     }
     if (!result.ok()) {
         const bool not_created = result.stage == SaveResult::Stage::create;
-        ReportSaveLoadException(path, result.error, true,
+        ReportSaveLoadException(path, result.error,
                                 not_created ? QStringLiteral("Invalid filename.")
                                             : QStringLiteral("Failed to save document."));
         return false;

@@ -230,9 +230,9 @@ void AnimationBrowserDialog::render()
     // The view's picture without grid or highlight is the browser's, and it leaves out hidden sections.
     Look look = document_.look();
     look.canvas = CanvasSize{canvas_.width(), canvas_.height()};
-    look.pan_x = pan_x_;
-    look.pan_y = pan_y_;
-    render_view_picture(target, ViewState{orientation_, zoom_, false, false},
+    look.pan_x = framing_.pan_x();
+    look.pan_y = framing_.pan_y();
+    render_view_picture(target, ViewState{orientation_, framing_.zoom(), false, false},
                         FrameContent{document_.model(), document_.animation(), static_cast<std::uint32_t>(frame_), {},
                                      document_.hidden()},
                         look, &lit_palettes_);
@@ -244,26 +244,16 @@ void AnimationBrowserDialog::fit()
         return;
     const LogicalBox box = animation_bounds(document_.model(), document_.animation(), orientation_, document_.hidden());
     const Framing framing = ::fit(box, CanvasSize{canvas_.width(), canvas_.height()});
-    zoom_ = framing.zoom;
-    pan_x_ = framing.pan_x;
-    pan_y_ = framing.pan_y;
+    framing_.set_framing(framing);
     render();
     repaint_picture();
 }
 
 void AnimationBrowserDialog::wheelEvent(QWheelEvent* event)
 {
-    // Whole notches step through the views' zooms; the rest waits for the next turn of the wheel.
-    const std::int64_t sum = std::int64_t{wheel_remainder_} + event->angleDelta().y();
-    const std::int64_t steps = sum / wheel_notch;
-    wheel_remainder_ = static_cast<int>(sum - steps * wheel_notch);
-    const auto index = std::ranges::find(zoom_steps, zoom_) - zoom_steps.begin();
-    const auto last = static_cast<std::int64_t>(zoom_steps.size()) - 1;
-    const Zoom zoom = zoom_steps[static_cast<std::size_t>(std::clamp<std::int64_t>(index + steps, 0, last))];
     event->accept();
-    if (zoom == zoom_)
+    if (!framing_.turn_wheel(event->angleDelta().y()))
         return;
-    zoom_ = zoom;
     render();
     repaint_picture();
 }

@@ -5,6 +5,7 @@
 #include "model/vector3.h"
 #include "render/lighting.h"
 #include "render/zoom.h"
+#include "ui/zoom_and_pan.h"
 
 #include <QDialog>
 #include <QImage>
@@ -42,7 +43,6 @@ class AnimationBrowserDialog : public QDialog, public CommandTarget {
 public:
     static constexpr int tick_interval_ms = 30;
     static constexpr float auto_angle_step = 0.03f;
-    static constexpr int wheel_notch = 120;
 
     explicit AnimationBrowserDialog(CHVADoc& document, QWidget* parent = nullptr);
     ~AnimationBrowserDialog() override;
@@ -59,9 +59,9 @@ public:
     // The largest zoom, and the pan, that show every voxel of every frame in the present orientation.
     void fit();
 
-    Zoom zoom() const { return zoom_; }
-    int pan_x() const { return pan_x_; }
-    int pan_y() const { return pan_y_; }
+    Zoom zoom() const { return framing_.zoom(); }
+    int pan_x() const { return framing_.pan_x(); }
+    int pan_y() const { return framing_.pan_y(); }
     std::int32_t frame() const { return frame_; }
     bool paused() const { return paused_; }
     bool auto_rotate() const { return auto_rotate_; }
@@ -109,10 +109,7 @@ private:
     bool paused_ = true;
     bool auto_rotate_ = false;
     std::int32_t frame_ = 0;
-    Zoom zoom_ = 1;
-    int pan_x_ = 0;
-    int pan_y_ = 0;
-    int wheel_remainder_ = 0;
+    ZoomAndPan framing_{1};
     QTimer timer_;
 };
 

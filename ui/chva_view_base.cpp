@@ -48,11 +48,6 @@ QColor to_qcolor(Rgb colour)
     return QColor(colour.red, colour.green, colour.blue);
 }
 
-std::size_t zoom_index(Zoom zoom)
-{
-    return static_cast<std::size_t>(std::ranges::find(zoom_steps, zoom) - zoom_steps.begin());
-}
-
 // "4" for a whole zoom, "1/2" below 1.
 QString zoom_text(Zoom zoom)
 {
@@ -129,7 +124,7 @@ PixelBuffer CHVAViewBase::canvas_pixels()
 
 ViewState CHVAViewBase::view_state() const
 {
-    return {orientation_, zoom_, show_grid_, focused_background_};
+    return {orientation_, framing_.zoom(), show_grid_, focused_background_};
 }
 
 Look CHVAViewBase::look() const
@@ -137,8 +132,8 @@ Look CHVAViewBase::look() const
     const CHVADoc* doc = hva_document();
     Look look = doc != nullptr ? doc->look() : Look{};
     look.canvas = CanvasSize{canvas_.width(), canvas_.height()};
-    look.pan_x = pan_x_;
-    look.pan_y = pan_y_;
+    look.pan_x = framing_.pan_x();
+    look.pan_y = framing_.pan_y();
     return look;
 }
 
@@ -155,7 +150,7 @@ void CHVAViewBase::redraw_canvas()
         fill_pixels(target, 0, 0, canvas_.width(), canvas_.height(),
                     to_pixel(focused_background_ ? focused_view_background : view_background));
         if (show_grid_)
-            draw_view_grid(target, zoom_, canvas_.width() / 2 + pan_x_, canvas_.height() / 2 + pan_y_);
+            draw_view_grid(target, framing_.zoom(), canvas_.width() / 2 + framing_.pan_x(), canvas_.height() / 2 + framing_.pan_y());
         return;
     }
     CHVAViewBase* const self = this;
@@ -199,11 +194,11 @@ std::int32_t CHVAViewBase::hit_test(int x, int y) const
     // The origin as the picture has it; a whole zoom divides as the views always have, below 1
     // a pixel starts `denominator` units further on.
     const QSize canvas = canvas_size_for(size()); // the size the canvas takes at its next drawing
-    const int dx = x - (canvas.width() / 2 + pan_x_);
-    const int dy = y - (canvas.height() / 2 + pan_y_);
-    const bool whole = zoom_.denominator() == 1;
-    const int px = whole ? dx / zoom_.numerator() : dx * zoom_.denominator();
-    const int py = whole ? dy / zoom_.numerator() : dy * zoom_.denominator();
+    const int dx = x - (canvas.width() / 2 + framing_.pan_x());
+    const int dy = y - (canvas.height() / 2 + framing_.pan_y());
+    const bool whole = framing_.zoom().denominator() == 1;
+    const int px = whole ? dx / framing_.zoom().numerator() : dx * framing_.zoom().denominator();
+    const int py = whole ? dy / framing_.zoom().numerator() : dy * framing_.zoom().denominator();
     return doc->model().pick_section(static_cast<std::uint32_t>(doc->current_frame()), doc->animation(), orientation_,
                                      doc->hidden(), px, py);
 }
@@ -233,7 +228,7 @@ std::unique_ptr<QMenu> CHVAViewBase::build_context_menu() const
     const auto item = [this](const resources::CommandInfo& command, QWidget& popup) {
         auto* action = new QAction(QString::fromUtf8(command.text), &popup);
         action->setData(command.id);
-        if (fixed_zoom_of(command.id) != 0 && Zoom(fixed_zoom_of(command.id)) == zoom_) {
+        if (fixed_zoom_of(command.id) != 0 && Zoom(fixed_zoom_of(command.id)) == framing_.zoom()) {
             action->setCheckable(true);
             action->setChecked(true);
         }
@@ -276,22 +271,22 @@ void CHVAViewBase::OnRotateDown() { turn(turn_rotation(ViewTurn::down)); }
 void CHVAViewBase::OnRotateLeft() { turn(turn_rotation(ViewTurn::left)); }
 void CHVAViewBase::OnRotateRight() { turn(turn_rotation(ViewTurn::right)); }
 
-void CHVAViewBase::step_zoom(std::int64_t steps)
+void CHVAViewBase::OnZoomIn()
 {
-    const auto last = static_cast<std::int64_t>(zoom_steps.size()) - 1;
-    const std::int64_t index = std::clamp<std::int64_t>(static_cast<std::int64_t>(zoom_index(zoom_)) + steps, 0, last);
-    OnZoom(zoom_steps[static_cast<std::size_t>(index)]);
+    if (framing_.step_zoom(1))
+        redraw_and_repaint();
 }
 
-void CHVAViewBase::OnZoomIn() { step_zoom(1); }
-void CHVAViewBase::OnZoomOut() { step_zoom(-1); }
+void CHVAViewBase::OnZoomOut()
+{
+    if (framing_.step_zoom(-1))
+        redraw_and_repaint();
+}
 
 void CHVAViewBase::OnZoom(Zoom zoom)
 {
-    if (zoom == zoom_)
-        return;
-    zoom_ = zoom;
-    redraw_and_repaint();
+    if (framing_.set_zoom(zoom))
+        redraw_and_repaint();
 }
 
 void CHVAViewBase::OnViewFit()
@@ -301,22 +296,14 @@ void CHVAViewBase::OnViewFit()
     if (doc == nullptr || canvas.isEmpty())
         return;
     const LogicalBox box = animation_bounds(doc->model(), doc->animation(), orientation_, doc->hidden());
-    const Framing framing = fit(box, CanvasSize{canvas.width(), canvas.height()});
-    zoom_ = framing.zoom;
-    pan_x_ = framing.pan_x;
-    pan_y_ = framing.pan_y;
+    framing_.set_framing(fit(box, CanvasSize{canvas.width(), canvas.height()}));
     redraw_and_repaint();
 }
 
 void CHVAViewBase::pan_by(int dx, int dy)
 {
-    if (dx == 0 && dy == 0)
-        return;
-    // Kept within reach of the canvas's integers however long the user drags.
-    constexpr int limit = 1 << 24;
-    pan_x_ = std::clamp(pan_x_ + dx, -limit, limit);
-    pan_y_ = std::clamp(pan_y_ + dy, -limit, limit);
-    redraw_and_repaint();
+    if (framing_.pan_by(dx, dy))
+        redraw_and_repaint();
 }
 
 void CHVAViewBase::OnViewGrid()
@@ -327,12 +314,12 @@ void CHVAViewBase::OnViewGrid()
 
 void CHVAViewBase::OnUpdateZoomIn(CommandUpdate& update) const
 {
-    update.enable(zoom_ != zoom_steps.back());
+    update.enable(framing_.zoom() != zoom_steps.back());
 }
 
 void CHVAViewBase::OnUpdateZoomOut(CommandUpdate& update) const
 {
-    update.enable(zoom_ != zoom_steps.front());
+    update.enable(framing_.zoom() != zoom_steps.front());
 }
 
 void CHVAViewBase::OnUpdateViewGrid(CommandUpdate& update) const
@@ -357,7 +344,7 @@ void CHVAViewBase::OnDraw(QPainter& painter, const QRect& clip_box)
 
 CornerLabel CHVAViewBase::corner_label() const
 {
-    return {{title_, QString::fromUtf8(resources::zoom_label_format).arg(zoom_text(zoom_))}, takes_commands_};
+    return {{title_, QString::fromUtf8(resources::zoom_label_format).arg(zoom_text(framing_.zoom()))}, takes_commands_};
 }
 
 QRect CHVAViewBase::corner_label_rect() const
@@ -381,15 +368,8 @@ void CHVAViewBase::paintEvent(QPaintEvent* event)
 
 void CHVAViewBase::wheelEvent(QWheelEvent* event)
 {
-    // Wide enough that no delta a platform can send overflows the sum.
-    const std::int64_t sum = std::int64_t{wheel_remainder_} + event->angleDelta().y();
-    if (sum >= wheel_notch || sum <= -wheel_notch) {
-        const std::int64_t steps = sum / wheel_notch;
-        wheel_remainder_ = static_cast<int>(sum - steps * wheel_notch);
-        step_zoom(steps);
-    } else {
-        wheel_remainder_ = static_cast<int>(sum);
-    }
+    if (framing_.turn_wheel(event->angleDelta().y()))
+        redraw_and_repaint();
     QWidget::wheelEvent(event);
 }
 

@@ -6,6 +6,7 @@
 #include "render/lighting.h"
 #include "render/view_picture.h"
 #include "ui/corner_label.h"
+#include "ui/zoom_and_pan.h"
 
 #include <QColor>
 #include <QImage>
@@ -28,7 +29,6 @@ class CHVAViewBase : public QWidget, public View {
     Q_OBJECT
 
 public:
-    static constexpr int wheel_notch = 120;
     // Pixels that Shift and an arrow key move the picture.
     static constexpr int pan_step = 32;
 
@@ -37,11 +37,11 @@ public:
 
     const QString& title() const { return title_; }
     const Matrix34& orientation() const { return orientation_; }
-    int wheel_remainder() const { return wheel_remainder_; }
-    Zoom zoom() const { return zoom_; }
+    int wheel_remainder() const { return framing_.wheel_remainder(); }
+    Zoom zoom() const { return framing_.zoom(); }
     // Where the picture has been moved, in pixels: the model's origin lies this far from the canvas centre.
-    int pan_x() const { return pan_x_; }
-    int pan_y() const { return pan_y_; }
+    int pan_x() const { return framing_.pan_x(); }
+    int pan_y() const { return framing_.pan_y(); }
     const QImage& canvas() const { return canvas_; }
     QColor background() const;
     bool show_grid() const { return show_grid_; }
@@ -127,15 +127,10 @@ private:
     PixelBuffer canvas_pixels();
     ViewState view_state() const;
     Look look() const;
-    // Steps the zoom `steps` places along zoom_steps, stopping at either end.
-    void step_zoom(std::int64_t steps);
 
     QString title_;
     Matrix34 orientation_;
-    int wheel_remainder_ = 0;
-    Zoom zoom_ = 4;
-    int pan_x_ = 0;
-    int pan_y_ = 0;
+    ZoomAndPan framing_{4};
     QPoint drag_from_; // where the middle button last moved the picture from
     QImage canvas_;
     LitPaletteStore lit_palettes_; // lit rows kept from one drawing of the canvas to the next

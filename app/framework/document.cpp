@@ -83,8 +83,7 @@ void Document::OnCloseDocument()
     views_.clear();
 }
 
-void Document::ReportSaveLoadException(const QString& path, int error_number, bool /*saving*/,
-                                       const QString& default_text)
+void Document::ReportSaveLoadException(const QString& path, int error_number, const QString& default_text)
 {
     const QString text = path.isEmpty() ? default_text : save_load_error_text(error_number, path);
     prompts().message_box(text, MessageIcon::exclamation, MessageButtons::ok);

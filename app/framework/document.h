@@ -72,8 +72,7 @@ public:
     virtual void OnCloseDocument();
     // Reports a failed load or save of `path` by the error number of the failing call.
     // `default_text` stands only where no text can be formed (a document without a path).
-    virtual void ReportSaveLoadException(const QString& path, int error_number, bool saving,
-                                         const QString& default_text);
+    virtual void ReportSaveLoadException(const QString& path, int error_number, const QString& default_text);
     // Reports a file that opened but whose contents were refused, with the reader's reason;
     // `what` names the kind of file.
     void report_refused_file(const QString& path, const QString& what, const QString& reason);
