@@ -205,6 +205,41 @@ TEST(Lighting, LightFromTheScreenMeetsTheSectionAxisTheViewTurnsTowardsIt)
     }
 }
 
+// Brighter than flat (ambient + diffuse above 1), on colours far from 255: each channel is
+// multiplied by the brightness, rounded, up to 255 at most, and the brightness stops at
+// max_shade_level (8191 / 256, about 32 times flat) however strong the light.
+TEST(Lighting, BrighterThanFlatMultipliesTheColourUpToTheBrightestLevel)
+{
+    const struct {
+        float ambient, diffuse;
+        Rgb flat, lit;
+    } cases[] = {
+        {0.5f, 1.2f, {100, 60, 20}, {170, 102, 34}}, // level 435, 1.7 times: no channel reaches 255
+        {20.0f, 20.0f, {1, 2, 7}, {32, 64, 224}},    // 40 times asked for, 8191 / 256 given
+        {20.0f, 20.0f, {200, 100, 3}, {255, 255, 96}},
+    };
+    // Seen unturned, the section's axes are the screen's x, towards the viewer and up: the light
+    // falls straight onto normal 0.
+    const Vector3& normal = normals_table(2)[0];
+    for (const auto& c : cases) {
+        Lighting lighting;
+        lighting.on = true;
+        lighting.direction = {normal.x, normal.z, normal.y};
+        lighting.ambient = c.ambient;
+        lighting.diffuse = c.diffuse;
+        VoxelSection s = make_voxel_section(1, 1, 1, [](int, int, int) { return std::optional<Voxel>(Voxel{1, 0}); });
+        s.normals_mode = 2;
+        Palette palette = index_palette();
+        palette[1] = c.flat;
+        RecordingSurface surface;
+        draw_section(s, surface, palette, Matrix34::identity(), lighting);
+        ASSERT_EQ(surface.fills.size(), 1u);
+        EXPECT_EQ(surface.fills[0].colour, c.lit) << "ambient " << c.ambient << ", diffuse " << c.diffuse << ", flat "
+                                                  << int{c.flat.red} << "/" << int{c.flat.green} << "/"
+                                                  << int{c.flat.blue};
+    }
+}
+
 TEST(Lighting, NormalsOutsideTheTableAndUnknownModesKeepTheFlatColour)
 {
     const struct {
