@@ -86,6 +86,38 @@ TEST(NormalsTable, HoldsTheUnitNormalsOfBothGamesAndNoneForOtherModes)
             ASSERT_NEAR(length(n), 1.0, 0.01) << "mode " << int{mode};
 }
 
+// The published numbers, each of the 6 decimals they are given with: the first and last entry
+// of each table, and a fingerprint that changes with any digit, any entry out of its place and
+// any two coordinates swapped: the sum over the entries i (from 0) of (i + 1) x (x + 3y + 7z),
+// in millionths. The constants were worked out once from the tables as published.
+TEST(NormalsTable, HoldsThePublishedNumbersInTheirOrder)
+{
+    const auto millionths = [](float v) { return static_cast<std::int64_t>(std::lround(double{v} * 1e6)); };
+    const struct {
+        std::uint8_t mode;
+        std::int64_t fingerprint;
+        Vector3 first, last;
+    } tables[] = {
+        {2, 1'370'833'435, {0.671214f, 0.198492f, -0.714194f}, {0.070569f, -0.478474f, 0.875262f}},
+        {4, 53'326'694'667, {0.526578f, -0.359621f, -0.770317f}, {-0.328188f, 0.140251f, 0.934143f}},
+    };
+    for (const auto& t : tables) {
+        const std::span<const Vector3> normals = normals_table(t.mode);
+        ASSERT_FALSE(normals.empty());
+        std::int64_t fingerprint = 0;
+        for (std::size_t i = 0; i < normals.size(); ++i) {
+            const Vector3& n = normals[i];
+            fingerprint += static_cast<std::int64_t>(i + 1) * (millionths(n.x) + 3 * millionths(n.y) + 7 * millionths(n.z));
+        }
+        EXPECT_EQ(fingerprint, t.fingerprint) << "mode " << int{t.mode};
+        for (const auto& [entry, expected] : {std::pair{normals.front(), t.first}, std::pair{normals.back(), t.last}}) {
+            EXPECT_EQ(entry.x, expected.x) << "mode " << int{t.mode};
+            EXPECT_EQ(entry.y, expected.y) << "mode " << int{t.mode};
+            EXPECT_EQ(entry.z, expected.z) << "mode " << int{t.mode};
+        }
+    }
+}
+
 // The ball in several views: lighting fills exactly the flat picture's pixels, each in its flat
 // colour times one level between ambient and ambient + diffuse, brightest towards the upper left.
 TEST(Lighting, LitPictureCoversTheFlatPixelsScaledByOneFactorBrightestTowardsTheLight)
