@@ -11,6 +11,7 @@
 
 namespace {
 
+using read_error_text::counted;
 using read_error_text::grouped;
 using Severity = CheckFinding::Severity;
 
@@ -39,11 +40,6 @@ protected:
         return seekoff(off_type(position), std::ios::beg, which);
     }
 };
-
-std::string counted(std::uint64_t n, std::string_view one, std::string_view many)
-{
-    return grouped(static_cast<std::int64_t>(n)) + " " + std::string(n == 1 ? one : many);
-}
 
 // Shortest text that reads back as the same float: "0.083333336", "nan", "-inf".
 std::string number(float value)
