@@ -2,6 +2,7 @@
 
 #include "model/binary_io.h"
 #include "model/file_layout.h"
+#include "model/normals_table.h"
 
 #include <array>
 #include <charconv>
@@ -283,11 +284,10 @@ FileCheck<Content> check_file(std::string_view bytes, std::optional<ReadError> (
 
 std::optional<std::uint32_t> normal_table_size(std::uint8_t normals_mode)
 {
-    switch (normals_mode) {
-    case 2: return 36;
-    case 4: return 244;
-    default: return std::nullopt;
-    }
+    const std::size_t size = normals_table(normals_mode).size();
+    if (size == 0)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(size);
 }
 
 AnimationCheck check_animation_file(std::string_view bytes)
