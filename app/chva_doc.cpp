@@ -6,7 +6,7 @@
 #include "app/section_rename_command.h"
 #include "app/update_hints.h"
 #include "model/safe_save.h"
-#include "model/voxel_path.h"
+#include "model/voxel_pair.h"
 #include "resources/command_ids.h"
 #include "resources/strings.h"
 
@@ -141,7 +141,7 @@ bool CHVADoc::OnOpenDocument(const QString& path)
     if (!read_voxel_file(path, read_model))
         return false;
 
-    if (read_animation.section_count != read_model.sections.size()) {
+    if (!sections_pair(read_animation.section_count, read_model.sections.size())) {
         prompts().message_box(QString::fromLatin1(resources::voxel_mismatch_message), MessageIcon::stop,
                               MessageButtons::ok);
         return false;

@@ -2,7 +2,7 @@
 #include "cli/input_files.h"
 #include "cli/json_writer.h"
 #include "model/file_check.h"
-#include "model/voxel_path.h"
+#include "model/voxel_pair.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "cli/input_files.h"
 
-#include "model/voxel_path.h"
+#include "model/voxel_pair.h"
 #include "resources/strings.h"
 
 #include <algorithm>
@@ -129,7 +129,7 @@ std::optional<std::string> load_pair(const std::string& animation_path, const st
     if (auto error = read_model(in, model_path, new_model))
         return error;
 
-    if (new_animation.section_count != new_model.sections.size()) {
+    if (!sections_pair(new_animation.section_count, new_model.sections.size())) {
         return file_error(animation_path, std::string(resources::voxel_mismatch_message) + " (" + animation_path + " has " +
                                               sections(new_animation.section_count) + ", " + model_path + " has " +
                                               sections(new_model.sections.size()) + ")");

@@ -3,6 +3,7 @@
 #include "model/binary_io.h"
 #include "model/file_layout.h"
 #include "model/normals_table.h"
+#include "model/voxel_pair.h"
 
 #include <array>
 #include <charconv>
@@ -303,7 +304,7 @@ ModelCheck check_model_file(std::string_view bytes)
 CheckFindings check_pair(const VoxelAnimation& animation, const std::vector<std::string>& model_section_names)
 {
     CheckFindings findings;
-    if (animation.section_count != model_section_names.size()) {
+    if (!sections_pair(animation.section_count, model_section_names.size())) {
         findings.push_back({Severity::error,
                             "the animation has " + counted(animation.section_count, "section", "sections") +
                                 ", its voxel file " + grouped(static_cast<std::int64_t>(model_section_names.size())) +
