@@ -3,6 +3,7 @@
 #include "model/latin1_text.h"
 #include "model/safe_save.h"
 #include "model/section_name_rule.h"
+#include "model/system_reason.h"
 #include "model/voxel_animation.h"
 
 #include <charconv>
@@ -50,11 +51,6 @@ std::string_view describe(Latin1Refusal refusal)
     return "has a character outside Latin-1, which a section name cannot hold";
 }
 
-std::string reason_of(int error)
-{
-    return error != 0 ? std::strerror(error) : "unknown error";
-}
-
 int rename_section(const RenameRequest& request, const Session& session)
 {
     const auto converted = utf8_to_latin1(request.name);
@@ -82,7 +78,7 @@ int rename_section(const RenameRequest& request, const Session& session)
     const std::string& output = request.output.value_or(request.file);
     const SaveResult saved = save_file_safely(output, bytes);
     if (!saved.ok())
-        return session.bad_file("zeledit-cli: " + output + ": cannot be written: " + reason_of(saved.error));
+        return session.bad_file("zeledit-cli: " + output + ": cannot be written: " + system_reason(saved.error));
     return exit_ok;
 }
 
