@@ -5,8 +5,9 @@
 #include "app/section_names.h"
 #include "app/section_rename_command.h"
 #include "app/update_hints.h"
+#include "model/regular_file.h"
 #include "model/safe_save.h"
-#include "model/voxel_path.h"
+#include "model/voxel_pair.h"
 #include "resources/command_ids.h"
 #include "resources/strings.h"
 
@@ -15,8 +16,6 @@
 
 #include <array>
 #include <cerrno>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 
 namespace {
@@ -26,21 +25,10 @@ std::string file_system_path(const QString& path)
     return QFile::encodeName(path).toStdString();
 }
 
-// Opens a regular file; otherwise the error number to report. Folders, pipes and devices are
-// refused before opening, since reading them fails late or never ends.
-std::optional<int> open_for_reading(const std::string& path, std::ifstream& in)
+// The error number to report for a file that is not open: pipes, devices and sockets as EACCES.
+int open_error(const RegularFile& file)
 {
-    std::error_code status_error;
-    const auto status = std::filesystem::status(path, status_error);
-    if (!status_error && std::filesystem::is_directory(status))
-        return EISDIR;
-    if (!status_error && !std::filesystem::is_regular_file(status))
-        return EACCES;
-    errno = 0;
-    in.open(path, std::ios::binary);
-    if (!in.is_open())
-        return errno;
-    return std::nullopt;
+    return file.refusal() == RegularFile::Refusal::not_regular ? EACCES : file.error();
 }
 
 FileDialogRequest voxel_file_request(const QString& animation_path)
@@ -107,9 +95,9 @@ bool CHVADoc::OnNewDocument()
 bool CHVADoc::OnOpenDocument(const QString& path)
 {
     const std::string file = file_system_path(path);
-    std::ifstream in;
-    if (const std::optional<int> error = open_for_reading(file, in)) {
-        ReportSaveLoadException(path, *error, QStringLiteral("Failed to open document."));
+    RegularFile in(file);
+    if (!in.is_open()) {
+        ReportSaveLoadException(path, open_error(in), QStringLiteral("Failed to open document."));
         return false;
     }
 
@@ -121,7 +109,7 @@ bool CHVADoc::OnOpenDocument(const QString& path)
     {
         const BusyCursor busy;
         errno = 0;
-        refused = read_voxel_animation(in, read_animation);
+        refused = read_voxel_animation(in.stream(), read_animation);
         read_error = errno;
     }
     if (refused) {
@@ -139,7 +127,7 @@ bool CHVADoc::OnOpenDocument(const QString& path)
     if (!read_voxel_file(path, read_model))
         return false;
 
-    if (read_animation.section_count != read_model.sections.size()) {
+    if (!sections_pair(read_animation.section_count, read_model.sections.size())) {
         prompts().message_box(QString::fromLatin1(resources::voxel_mismatch_message), MessageIcon::stop,
                               MessageButtons::ok);
         return false;
@@ -168,10 +156,10 @@ bool CHVADoc::read_voxel_file(const QString& animation_path, VoxelModel& read_mo
         std::optional<ReadError> refused;
         {
             const BusyCursor busy;
-            std::ifstream in;
-            if (!open_for_reading(voxel_file, in)) {
+            RegularFile in(voxel_file);
+            if (in.is_open()) {
                 opened = true;
-                refused = read_voxel_model(in, read_model); // a failed read leaves it as it was
+                refused = read_voxel_model(in.stream(), read_model); // a failed read leaves it as it was
             }
         }
         if (opened && !refused)

@@ -1,20 +1,39 @@
 #include "app/section_names.h"
 
+#include "model/latin1_text.h"
 #include "model/section_name_rule.h"
 #include "resources/strings.h"
 
-#include <algorithm>
+#include <utility>
+#include <variant>
+
+namespace {
+
+// The Latin-1 bytes of what the user typed, or nothing when a character has none.
+std::optional<std::string> latin1_bytes(const QString& text)
+{
+    // Converted to UTF-8, a lone surrogate would come out as '?', a Latin-1 character.
+    if (!text.isValidUtf16())
+        return std::nullopt;
+    auto bytes = utf8_to_latin1(text.toStdString());
+    if (auto* latin1 = std::get_if<std::string>(&bytes))
+        return std::move(*latin1);
+    return std::nullopt;
+}
+
+} // namespace
 
 QString section_name_text(const std::string& name)
 {
-    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    return QString::fromStdString(latin1_to_utf8(name));
 }
 
 SectionNameRefusal section_name_refusal(const QString& text)
 {
-    if (!std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; }))
+    const std::optional<std::string> bytes = latin1_bytes(text);
+    if (!bytes)
         return SectionNameRefusal::not_latin1;
-    switch (check_section_name(text.toLatin1().toStdString())) {
+    switch (check_section_name(*bytes)) {
     case SectionNameProblem::none: return SectionNameRefusal::none;
     case SectionNameProblem::too_long: return SectionNameRefusal::too_long;
     case SectionNameProblem::contains_nul: return SectionNameRefusal::contains_nul;
@@ -37,5 +56,5 @@ std::optional<std::string> section_name_bytes(const QString& text)
 {
     if (section_name_refusal(text) != SectionNameRefusal::none)
         return std::nullopt;
-    return text.toLatin1().toStdString();
+    return latin1_bytes(text);
 }

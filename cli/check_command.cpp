@@ -2,20 +2,19 @@
 #include "cli/input_files.h"
 #include "cli/json_writer.h"
 #include "model/file_check.h"
-#include "model/voxel_path.h"
+#include "model/regular_file.h"
+#include "model/system_reason.h"
+#include "model/voxel_pair.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <new>
 #include <ostream>
 #include <set>
 #include <utility>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,11 +63,6 @@ CheckFinding error_finding(std::string message)
     return {Severity::error, std::move(message), {}, {}};
 }
 
-std::string system_reason(int error)
-{
-    return error != 0 ? std::strerror(error) : "unknown error";
-}
-
 // A file's bytes, read once; `failure` says why there are none.
 struct FileBytes {
     std::string bytes;
@@ -79,37 +73,21 @@ struct FileBytes {
 FileBytes read_file(const std::string& path)
 {
     FileBytes file;
-    // Not blocking, so that a pipe with a checked file's name cannot stall the walk.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        file.missing = errno == ENOENT;
-        file.failure = "cannot be opened: " + system_reason(errno);
-        return file;
-    }
-    auto close_file = [](const int* open_fd) { ::close(*open_fd); };
-    const std::unique_ptr<int, decltype(close_file)> closing(&fd, close_file);
-    struct stat status {};
-    if (::fstat(fd, &status) != 0) {
-        file.failure = "cannot be opened: " + system_reason(errno);
-        return file;
-    }
-    if (S_ISDIR(status.st_mode)) {
-        file.failure = "cannot be opened: " + system_reason(EISDIR);
-        return file;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        file.failure = "cannot be opened: not a regular file";
+    const RegularFile opened(path);
+    if (!opened.is_open()) {
+        file.missing = opened.error() == ENOENT;
+        file.failure = opened.refusal_text();
         return file;
     }
     try {
         // The size the file had a moment ago and one byte more, so that its end shows without
         // the buffer growing; it grows only for a file that grew since.
-        file.bytes.resize(static_cast<std::size_t>(status.st_size) + 1);
+        file.bytes.resize(static_cast<std::size_t>(opened.size()) + 1);
         std::size_t filled = 0;
         for (;;) {
             if (filled == file.bytes.size())
                 file.bytes.resize(filled + 64 * 1024);
-            const ssize_t got = ::read(fd, file.bytes.data() + filled, file.bytes.size() - filled);
+            const ssize_t got = ::read(opened.descriptor(), file.bytes.data() + filled, file.bytes.size() - filled);
             if (got < 0) {
                 if (errno == EINTR)
                     continue;

@@ -1,7 +1,8 @@
 #include "cli/commands.h"
 #include "cli/input_files.h"
 #include "cli/json_writer.h"
-#include "model/voxel_path.h"
+#include "model/latin1_text.h"
+#include "model/voxel_pair.h"
 
 #include <optional>
 #include <ostream>

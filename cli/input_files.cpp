@@ -1,14 +1,13 @@
 #include "cli/input_files.h"
 
-#include "model/voxel_path.h"
+#include "model/regular_file.h"
+#include "model/system_reason.h"
+#include "model/voxel_pair.h"
 #include "resources/strings.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 
@@ -20,29 +19,10 @@ std::string file_error(const std::string& path, std::string_view reason)
     return "zeledit-cli: " + path + ": " + std::string(reason);
 }
 
-std::string error_text(int error)
+std::optional<std::string> open_failure(const std::string& path, const RegularFile& file)
 {
-    return error != 0 ? std::strerror(error) : "unknown error";
-}
-
-std::string cannot_open(const std::string& path, int error)
-{
-    return file_error(path, "cannot be opened: " + error_text(error));
-}
-
-// Only regular files are read: a directory opens but cannot be read, and a pipe or device may never end.
-std::optional<std::string> open_input(const std::string& path, std::ifstream& in)
-{
-    std::error_code status_error;
-    const auto status = std::filesystem::status(path, status_error);
-    if (!status_error && std::filesystem::is_directory(status))
-        return cannot_open(path, EISDIR);
-    if (!status_error && !std::filesystem::is_regular_file(status))
-        return file_error(path, "cannot be opened: not a regular file");
-    errno = 0;
-    in.open(path, std::ios::binary);
-    if (!in.is_open())
-        return cannot_open(path, errno);
+    if (!file.is_open())
+        return file_error(path, file.refusal_text());
     return std::nullopt;
 }
 
@@ -84,20 +64,21 @@ FileKind kind_of(std::string_view path)
 
 std::optional<std::string> load_animation(const std::string& path, VoxelAnimation& animation)
 {
-    std::ifstream in;
-    if (auto error = open_input(path, in))
+    RegularFile file(path);
+    if (auto error = open_failure(path, file))
         return error;
-    return read_animation(in, path, animation);
+    return read_animation(file.stream(), path, animation);
 }
 
 std::optional<std::string> load_animation_bytes(const std::string& path, VoxelAnimation& animation, std::string& bytes)
 {
-    std::ifstream in;
-    if (auto error = open_input(path, in))
+    RegularFile file(path);
+    if (auto error = open_failure(path, file))
         return error;
+    std::istream& in = file.stream();
     std::string read{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad())
-        return file_error(path, "cannot be read: " + error_text(errno));
+        return file_error(path, "cannot be read: " + system_reason(errno));
     std::istringstream parse(read, std::ios::binary);
     if (auto error = read_animation(parse, path, animation))
         return error;
@@ -107,10 +88,10 @@ std::optional<std::string> load_animation_bytes(const std::string& path, VoxelAn
 
 std::optional<std::string> load_model(const std::string& path, VoxelModel& model)
 {
-    std::ifstream in;
-    if (auto error = open_input(path, in))
+    RegularFile file(path);
+    if (auto error = open_failure(path, file))
         return error;
-    return read_model(in, path, model);
+    return read_model(file.stream(), path, model);
 }
 
 std::optional<std::string> load_pair(const std::string& animation_path, const std::optional<std::string>& voxel_path,
@@ -122,14 +103,14 @@ std::optional<std::string> load_pair(const std::string& animation_path, const st
         return error;
 
     const std::string model_path = voxel_path.value_or(voxel_path_for(animation_path));
-    std::ifstream in;
-    if (auto error = open_input(model_path, in))
+    RegularFile model_file(model_path);
+    if (auto error = open_failure(model_path, model_file))
         return voxel_path ? *error : *error + " (name the voxel file with --vxl)";
     VoxelModel new_model;
-    if (auto error = read_model(in, model_path, new_model))
+    if (auto error = read_model(model_file.stream(), model_path, new_model))
         return error;
 
-    if (new_animation.section_count != new_model.sections.size()) {
+    if (!sections_pair(new_animation.section_count, new_model.sections.size())) {
         return file_error(animation_path, std::string(resources::voxel_mismatch_message) + " (" + animation_path + " has " +
                                               sections(new_animation.section_count) + ", " + model_path + " has " +
                                               sections(new_model.sections.size()) + ")");

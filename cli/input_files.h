@@ -21,7 +21,7 @@ std::optional<std::string> load_animation_bytes(const std::string& path, VoxelAn
 std::optional<std::string> load_model(const std::string& path, VoxelModel& model);
 
 // An .hva and its model: `voxel_path` when given, otherwise the one beside it
-// (voxel_path_for). Refuses a pair whose section counts differ.
+// (voxel_path_for). Refuses a pair whose section counts differ (sections_pair).
 std::optional<std::string> load_pair(const std::string& animation_path, const std::optional<std::string>& voxel_path,
                                      VoxelAnimation& animation, VoxelModel& model);
 

@@ -6,9 +6,6 @@
 // Text forms of file values shared by the plain and the JSON output of the commands.
 namespace cli {
 
-// Name fields are bytes: each byte becomes one character (Latin-1), so any name survives as UTF-8.
-std::string latin1_to_utf8(std::string_view bytes);
-
 // The shortest text that reads back as the same float; "nan", "inf" or "-inf" when not finite.
 std::string format_float(float value);
 

@@ -1,7 +1,9 @@
 #include "cli/commands.h"
 #include "cli/input_files.h"
+#include "model/latin1_text.h"
 #include "model/safe_save.h"
 #include "model/section_name_rule.h"
+#include "model/system_reason.h"
 #include "model/voxel_animation.h"
 
 #include <charconv>
@@ -39,41 +41,21 @@ Reason section_index(const std::string& word, std::uint32_t& index)
     return std::nullopt;
 }
 
-// The Latin-1 bytes of a UTF-8 name (the way names are shown), or why there are none.
-std::variant<std::string, std::string_view> utf8_to_latin1(std::string_view text)
+// Why a name typed in UTF-8 cannot be stored, as the end of a sentence ("the name ...").
+std::string_view describe(Latin1Refusal refusal)
 {
-    std::string bytes;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead < 0x80) {
-            bytes += static_cast<char>(lead);
-            continue;
-        }
-        const std::size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-        if (length == 0 || lead > 0xF4 || i + length > text.size())
-            return std::string_view("is not valid UTF-8 text");
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-                return std::string_view("is not valid UTF-8 text");
-        }
-        if (length > 2 || lead > 0xC3)
-            return std::string_view("has a character outside Latin-1, which a section name cannot hold");
-        bytes += static_cast<char>(((lead & 0x1F) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3F));
-        i += 1;
+    switch (refusal) {
+    case Latin1Refusal::not_utf8: return "is not valid UTF-8 text";
+    case Latin1Refusal::outside_latin1: break;
     }
-    return bytes;
-}
-
-std::string reason_of(int error)
-{
-    return error != 0 ? std::strerror(error) : "unknown error";
+    return "has a character outside Latin-1, which a section name cannot hold";
 }
 
 int rename_section(const RenameRequest& request, const Session& session)
 {
     const auto converted = utf8_to_latin1(request.name);
-    if (const auto* reason = std::get_if<std::string_view>(&converted))
-        return session.usage_error("the name \"" + request.name + "\" " + std::string(*reason));
+    if (const auto* refusal = std::get_if<Latin1Refusal>(&converted))
+        return session.usage_error("the name \"" + request.name + "\" " + std::string(describe(*refusal)));
     const std::string& name = std::get<std::string>(converted);
     if (const SectionNameProblem problem = check_section_name(name); problem != SectionNameProblem::none)
         return session.usage_error("the name \"" + request.name + "\" " + std::string(describe(problem)));
@@ -96,7 +78,7 @@ int rename_section(const RenameRequest& request, const Session& session)
     const std::string& output = request.output.value_or(request.file);
     const SaveResult saved = save_file_safely(output, bytes);
     if (!saved.ok())
-        return session.bad_file("zeledit-cli: " + output + ": cannot be written: " + reason_of(saved.error));
+        return session.bad_file("zeledit-cli: " + output + ": cannot be written: " + system_reason(saved.error));
     return exit_ok;
 }
 

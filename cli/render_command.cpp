@@ -3,7 +3,9 @@
 #include "cli/look_options.h"
 #include "cli/sprite_run.h"
 #include "cli/view_options.h"
+#include "model/regular_file.h"
 #include "model/safe_save.h"
+#include "model/system_reason.h"
 #include "render/lighting.h"
 #include "render/png_writer.h"
 #include "render/view_picture.h"
@@ -14,7 +16,6 @@
 #include <cstring>
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <sstream>
 
@@ -158,11 +159,6 @@ Reason check_combination(const RenderRequest& o)
     return std::nullopt;
 }
 
-std::string reason_of(const SaveResult& saved)
-{
-    return saved.error != 0 ? std::strerror(saved.error) : "unknown error";
-}
-
 // Writes the file with the program's one safe writer: a failed write leaves no partial file.
 // Returns the line that reports a failure.
 std::optional<std::string> write_file(const std::string& path, std::string_view bytes)
@@ -170,7 +166,7 @@ std::optional<std::string> write_file(const std::string& path, std::string_view 
     const SaveResult saved = save_file_safely(path, bytes);
     if (saved.ok())
         return std::nullopt;
-    return "zeledit-cli: " + path + ": cannot be written: " + reason_of(saved);
+    return "zeledit-cli: " + path + ": cannot be written: " + system_reason(saved.error);
 }
 
 std::string_view bytes_of(const std::vector<std::uint8_t>& bytes)
@@ -326,14 +322,21 @@ int write_sheet(const RunPictures& run, const RenderRequest& o, const Session& s
     const std::string json_path = sheet_json_path(*o.sheet);
     std::optional<std::string> old_json;
     std::error_code error;
-    if (std::filesystem::is_regular_file(json_path, error)) {
-        std::ifstream in(json_path, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        if (!in || !bytes)
+    {
+        RegularFile old_file(json_path);
+        const auto cannot_keep = [&](int reason) {
             return session.bad_file("zeledit-cli: " + json_path + ": cannot be read to keep it safe: " +
-                                    std::strerror(errno));
-        old_json = bytes.str();
+                                    std::strerror(reason));
+        };
+        if (old_file.refusal() == RegularFile::Refusal::cannot_open)
+            return cannot_keep(old_file.error());
+        if (old_file.is_open()) {
+            std::ostringstream bytes;
+            bytes << old_file.stream().rdbuf();
+            if (!old_file.stream() || !bytes)
+                return cannot_keep(errno);
+            old_json = bytes.str();
+        }
     }
     const std::string image_name = std::filesystem::path(*o.sheet).filename().string();
     if (auto failure = write_file(json_path, sheet_json(sheet.layout, image_name)))

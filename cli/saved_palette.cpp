@@ -1,9 +1,9 @@
 #include "cli/saved_palette.h"
 
 #include "model/palette_file.h"
+#include "model/regular_file.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 namespace cli {
@@ -90,11 +90,11 @@ std::optional<Palette> saved_palette_for_colourless_models()
     const std::optional<std::string> settings = window_settings_path();
     if (!settings)
         return std::nullopt;
-    std::ifstream in(*settings, std::ios::binary);
-    if (!in)
+    RegularFile in(*settings);
+    if (!in.is_open())
         return std::nullopt;
     std::ostringstream text;
-    text << in.rdbuf();
+    text << in.stream().rdbuf();
     const std::optional<std::string> file = chosen_palette_file(text.str());
     if (!file)
         return std::nullopt;

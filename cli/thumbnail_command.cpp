@@ -3,11 +3,11 @@
 #include "cli/saved_palette.h"
 #include "cli/thumbnail_picture.h"
 #include "model/safe_save.h"
+#include "model/system_reason.h"
 #include "render/png_writer.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <ostream>
 
 namespace cli {
@@ -74,7 +74,7 @@ int thumbnail(const ThumbnailRequest& request, const Session& session)
         save_file_safely(request.output, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
     if (!saved.ok()) {
         return session.bad_file("zeledit-cli: " + request.output + ": cannot be written: " +
-                                (saved.error != 0 ? std::strerror(saved.error) : "unknown error"));
+                                system_reason(saved.error));
     }
     return exit_ok;
 }

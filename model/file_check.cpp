@@ -2,6 +2,8 @@
 
 #include "model/binary_io.h"
 #include "model/file_layout.h"
+#include "model/normals_table.h"
+#include "model/voxel_pair.h"
 
 #include <array>
 #include <charconv>
@@ -11,6 +13,7 @@
 
 namespace {
 
+using read_error_text::counted;
 using read_error_text::grouped;
 using Severity = CheckFinding::Severity;
 
@@ -39,11 +42,6 @@ protected:
         return seekoff(off_type(position), std::ios::beg, which);
     }
 };
-
-std::string counted(std::uint64_t n, std::string_view one, std::string_view many)
-{
-    return grouped(static_cast<std::int64_t>(n)) + " " + std::string(n == 1 ? one : many);
-}
 
 // Shortest text that reads back as the same float: "0.083333336", "nan", "-inf".
 std::string number(float value)
@@ -287,11 +285,10 @@ FileCheck<Content> check_file(std::string_view bytes, std::optional<ReadError> (
 
 std::optional<std::uint32_t> normal_table_size(std::uint8_t normals_mode)
 {
-    switch (normals_mode) {
-    case 2: return 36;
-    case 4: return 244;
-    default: return std::nullopt;
-    }
+    const std::size_t size = normals_table(normals_mode).size();
+    if (size == 0)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(size);
 }
 
 AnimationCheck check_animation_file(std::string_view bytes)
@@ -307,7 +304,7 @@ ModelCheck check_model_file(std::string_view bytes)
 CheckFindings check_pair(const VoxelAnimation& animation, const std::vector<std::string>& model_section_names)
 {
     CheckFindings findings;
-    if (animation.section_count != model_section_names.size()) {
+    if (!sections_pair(animation.section_count, model_section_names.size())) {
         findings.push_back({Severity::error,
                             "the animation has " + counted(animation.section_count, "section", "sections") +
                                 ", its voxel file " + grouped(static_cast<std::int64_t>(model_section_names.size())) +

@@ -1,11 +1,11 @@
 #include "model/palette_file.h"
 
+#include "model/regular_file.h"
+#include "model/system_reason.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string_view>
 #include <vector>
 
@@ -227,11 +227,6 @@ bool looks_like_text(std::string_view text)
     });
 }
 
-std::string system_reason(int error)
-{
-    return error != 0 ? std::strerror(error) : "unknown error";
-}
-
 } // namespace
 
 PaletteFileResult parse_palette_file(std::span<const std::uint8_t> bytes)
@@ -259,17 +254,10 @@ PaletteFileResult parse_palette_file(std::span<const std::uint8_t> bytes)
 
 PaletteFileResult read_palette_file(const std::string& path)
 {
-    // Only regular files are read: a folder opens but cannot be read, and a pipe or device may never end.
-    std::error_code status_error;
-    const auto status = std::filesystem::status(path, status_error);
-    if (!status_error && std::filesystem::is_directory(status))
-        return refused("cannot be opened: " + system_reason(EISDIR));
-    if (!status_error && !std::filesystem::is_regular_file(status))
-        return refused("cannot be opened: not a regular file");
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open())
-        return refused("cannot be opened: " + system_reason(errno));
+    RegularFile file(path);
+    if (!file.is_open())
+        return refused(file.refusal_text());
+    std::istream& in = file.stream();
 
     // One byte more than allowed tells a file that is too large without reading all of it.
     std::vector<std::uint8_t> bytes(max_palette_file_size + 1);

@@ -21,6 +21,11 @@ std::string grouped(std::int64_t number)
     return negative ? "-" + digits : digits;
 }
 
+std::string counted(std::int64_t n, std::string_view one, std::string_view many)
+{
+    return grouped(n) + " " + std::string(n == 1 ? one : many);
+}
+
 std::string quoted(std::string_view bytes)
 {
     static constexpr char hex[] = "0123456789ABCDEF";

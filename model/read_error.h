@@ -31,6 +31,8 @@ namespace read_error_text {
 
 // 10840 as "10,840".
 std::string grouped(std::int64_t number);
+// A number grouped and the word for that many: "1 byte", "10,840 bytes".
+std::string counted(std::int64_t n, std::string_view one, std::string_view many);
 // Bytes in double quotes, printable ASCII as it is and everything else as \xHH.
 std::string quoted(std::string_view bytes);
 

@@ -1,5 +1,6 @@
 #include "model/safe_save.h"
 
+#include "model/file_descriptor.h"
 #include "model/voxel_animation.h"
 
 #include <cerrno>
@@ -84,22 +85,6 @@ std::string temporary_name(const SaveHooks& hooks)
 {
     return std::string(temporary_prefix) + (hooks.random_name ? hooks.random_name() : random_name());
 }
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 // The new file while it is written in the target's folder: without a name until it is linked
 // in place (O_TMPFILE), or, on file systems without unnamed files, under a random name opened
@@ -231,7 +216,7 @@ SaveResult save_file_safely(const std::string& path, std::string_view bytes, con
         folder_fd = ::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (folder_fd < 0)
         return failure(SaveResult::Stage::create, errno);
-    const Descriptor folder(folder_fd);
+    const FileDescriptor folder(folder_fd);
 
     TemporaryFile file(folder.get(), hooks);
     if (file.error() != 0)

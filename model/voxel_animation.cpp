@@ -11,14 +11,10 @@
 namespace {
 
 namespace layout = hva_layout;
+using read_error_text::counted;
 using read_error_text::grouped;
 
 static_assert(VoxelAnimation::max_name_length == layout::name_size, "a name fills at most its field");
-
-std::string counted(std::uint64_t n, std::string_view one, std::string_view many)
-{
-    return grouped(static_cast<std::int64_t>(n)) + " " + std::string(n == 1 ? one : many);
-}
 
 // Reads the file front to back, counting the bytes that arrive, so that a file cut short can
 // say how long it is.

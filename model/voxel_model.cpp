@@ -13,6 +13,7 @@
 namespace {
 
 namespace layout = vxl_layout;
+using read_error_text::counted;
 using read_error_text::grouped;
 
 // Sequential reading straight from the stream's buffer, keeping the position itself so that the
@@ -203,11 +204,6 @@ void read_tailer(const unsigned char* t, TailerOffsets& offsets, VoxelSection& s
     section.y_size = t[tailer::y_size];
     section.z_size = t[tailer::z_size];
     section.normals_mode = t[tailer::normals_mode];
-}
-
-std::string counted(std::int64_t n, std::string_view one, std::string_view many)
-{
-    return grouped(n) + " " + std::string(n == 1 ? one : many);
 }
 
 std::string column_name(std::size_t j, std::uint8_t x_size)

@@ -2,6 +2,7 @@
 // program's own readers, so that a sample the program cannot open fails the build.
 #include "model/voxel_animation.h"
 #include "model/voxel_model.h"
+#include "model/voxel_pair.h"
 #include "tests/support/sample_model.h"
 
 #include <filesystem>
@@ -45,7 +46,7 @@ bool read_back(const std::filesystem::path& path, T& value)
 
 bool check(const VoxelAnimation& animation, const VoxelModel& model)
 {
-    if (animation.section_count != model.sections.size() || animation.frame_count < 8) {
+    if (!sections_pair(animation.section_count, model.sections.size()) || animation.frame_count < 8) {
         std::cerr << "make-sample: the animation does not fit the model\n";
         return false;
     }

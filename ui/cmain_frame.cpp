@@ -2,6 +2,7 @@
 
 #include "app/chva_doc.h"
 #include "app/frame_position.h"
+#include "app/framework/settings_store.h"
 #include "app/framework/view.h"
 #include "resources/command_ids.h"
 #include "resources/command_lists.h"
@@ -515,7 +516,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    QSettings settings = Application::settings_store();
+    QSettings settings = settings_store();
     save_layout(settings);
     event->accept();
 }

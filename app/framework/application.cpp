@@ -83,11 +83,6 @@ Application::OpenResult Application::open_document_file(const QString& path)
     return OpenResult::opened;
 }
 
-QSettings Application::settings_store()
-{
-    return QSettings(QString::fromLatin1(resources::company_name), QString::fromLatin1(resources::app_name));
-}
-
 void Application::load_recent_files()
 {
     QSettings settings = settings_store();

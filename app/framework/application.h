@@ -4,8 +4,6 @@
 #include "app/framework/document.h"
 #include "app/framework/recent_file_list.h"
 
-#include <QSettings>
-
 #include <functional>
 #include <memory>
 
@@ -65,9 +63,7 @@ public:
     // Before exit: offers to save. False when the program must keep running.
     bool save_all_modified() { return document_->save_modified(); }
 
-    // The per-user settings store ("Brannoc", "ZelEdit").
-    static QSettings settings_store();
-    // The recent-file list from and to the settings store.
+    // The recent-file list from and to the settings store (settings_store()).
     void load_recent_files();
     void save_recent_files() const;
     // At the end of the run: the document closes and the recent-file list is written back.

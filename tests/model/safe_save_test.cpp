@@ -91,18 +91,25 @@ TEST_F(SafeSave, ANewFileGetsTheBytesAndTheUsualPermissions)
     });
 }
 
+// Every permission bit, execute bits too, and none cut by a umask that would cut a new file's.
 TEST_F(SafeSave, AnOldFileIsReplacedWholeAndKeepsItsPermissions)
 {
-    for_each_method([&](const SaveHooks& hooks) {
-        write(path("old.hva"), "a much longer old content than the new one");
-        ::chmod(path("old.hva").c_str(), 0640);
+    for (const mode_t mode : {0640u, 0751u, 0777u}) {
+        SCOPED_TRACE(::testing::Message() << "mode " << std::oct << mode);
+        for_each_method([&](const SaveHooks& hooks) {
+            write(path("old.hva"), "a much longer old content than the new one");
+            ::chmod(path("old.hva").c_str(), mode);
 
-        EXPECT_TRUE(save_file_safely(path("old.hva"), "new", hooks).ok());
+            const mode_t mask = ::umask(077);
+            const SaveResult result = save_file_safely(path("old.hva"), "new", hooks);
+            ::umask(mask);
 
-        EXPECT_EQ(test_support::file_contents(path("old.hva")), "new");
-        EXPECT_EQ(mode_of(path("old.hva")), 0640u);
-        EXPECT_EQ(files(), std::vector<std::string>{"old.hva"});
-    });
+            EXPECT_TRUE(result.ok());
+            EXPECT_EQ(test_support::file_contents(path("old.hva")), "new");
+            EXPECT_EQ(mode_of(path("old.hva")), mode);
+            EXPECT_EQ(files(), std::vector<std::string>{"old.hva"});
+        });
+    }
 }
 
 TEST_F(SafeSave, ALinkStaysALinkAndTheFileItNamesIsReplaced)

@@ -86,6 +86,38 @@ TEST(NormalsTable, HoldsTheUnitNormalsOfBothGamesAndNoneForOtherModes)
             ASSERT_NEAR(length(n), 1.0, 0.01) << "mode " << int{mode};
 }
 
+// The published numbers, each of the 6 decimals they are given with: the first and last entry
+// of each table, and a fingerprint that changes with any digit, any entry out of its place and
+// any two coordinates swapped: the sum over the entries i (from 0) of (i + 1) x (x + 3y + 7z),
+// in millionths. The constants were worked out once from the tables as published.
+TEST(NormalsTable, HoldsThePublishedNumbersInTheirOrder)
+{
+    const auto millionths = [](float v) { return static_cast<std::int64_t>(std::lround(double{v} * 1e6)); };
+    const struct {
+        std::uint8_t mode;
+        std::int64_t fingerprint;
+        Vector3 first, last;
+    } tables[] = {
+        {2, 1'370'833'435, {0.671214f, 0.198492f, -0.714194f}, {0.070569f, -0.478474f, 0.875262f}},
+        {4, 53'326'694'667, {0.526578f, -0.359621f, -0.770317f}, {-0.328188f, 0.140251f, 0.934143f}},
+    };
+    for (const auto& t : tables) {
+        const std::span<const Vector3> normals = normals_table(t.mode);
+        ASSERT_FALSE(normals.empty());
+        std::int64_t fingerprint = 0;
+        for (std::size_t i = 0; i < normals.size(); ++i) {
+            const Vector3& n = normals[i];
+            fingerprint += static_cast<std::int64_t>(i + 1) * (millionths(n.x) + 3 * millionths(n.y) + 7 * millionths(n.z));
+        }
+        EXPECT_EQ(fingerprint, t.fingerprint) << "mode " << int{t.mode};
+        for (const auto& [entry, expected] : {std::pair{normals.front(), t.first}, std::pair{normals.back(), t.last}}) {
+            EXPECT_EQ(entry.x, expected.x) << "mode " << int{t.mode};
+            EXPECT_EQ(entry.y, expected.y) << "mode " << int{t.mode};
+            EXPECT_EQ(entry.z, expected.z) << "mode " << int{t.mode};
+        }
+    }
+}
+
 // The ball in several views: lighting fills exactly the flat picture's pixels, each in its flat
 // colour times one level between ambient and ambient + diffuse, brightest towards the upper left.
 TEST(Lighting, LitPictureCoversTheFlatPixelsScaledByOneFactorBrightestTowardsTheLight)
@@ -202,6 +234,41 @@ TEST(Lighting, LightFromTheScreenMeetsTheSectionAxisTheViewTurnsTowardsIt)
                 ASSERT_EQ(surface.fills[0].colour.red, surface.fills[0].colour.blue);
             }
         }
+    }
+}
+
+// Brighter than flat (ambient + diffuse above 1), on colours far from 255: each channel is
+// multiplied by the brightness, rounded, up to 255 at most, and the brightness stops at
+// max_shade_level (8191 / 256, about 32 times flat) however strong the light.
+TEST(Lighting, BrighterThanFlatMultipliesTheColourUpToTheBrightestLevel)
+{
+    const struct {
+        float ambient, diffuse;
+        Rgb flat, lit;
+    } cases[] = {
+        {0.5f, 1.2f, {100, 60, 20}, {170, 102, 34}}, // level 435, 1.7 times: no channel reaches 255
+        {20.0f, 20.0f, {1, 2, 7}, {32, 64, 224}},    // 40 times asked for, 8191 / 256 given
+        {20.0f, 20.0f, {200, 100, 3}, {255, 255, 96}},
+    };
+    // Seen unturned, the section's axes are the screen's x, towards the viewer and up: the light
+    // falls straight onto normal 0.
+    const Vector3& normal = normals_table(2)[0];
+    for (const auto& c : cases) {
+        Lighting lighting;
+        lighting.on = true;
+        lighting.direction = {normal.x, normal.z, normal.y};
+        lighting.ambient = c.ambient;
+        lighting.diffuse = c.diffuse;
+        VoxelSection s = make_voxel_section(1, 1, 1, [](int, int, int) { return std::optional<Voxel>(Voxel{1, 0}); });
+        s.normals_mode = 2;
+        Palette palette = index_palette();
+        palette[1] = c.flat;
+        RecordingSurface surface;
+        draw_section(s, surface, palette, Matrix34::identity(), lighting);
+        ASSERT_EQ(surface.fills.size(), 1u);
+        EXPECT_EQ(surface.fills[0].colour, c.lit) << "ambient " << c.ambient << ", diffuse " << c.diffuse << ", flat "
+                                                  << int{c.flat.red} << "/" << int{c.flat.green} << "/"
+                                                  << int{c.flat.blue};
     }
 }
 

@@ -350,6 +350,28 @@ TEST(Bounds, FitChoosesTheLargestZoomThatHoldsTheWholeModel)
     EXPECT_EQ(fit({-1, -1, 1, 1}, {300, 200}).zoom, Zoom(8));
 }
 
+// A canvas exactly the size of the model's picture at one zoom: Fit takes that zoom, and the
+// model reaches every edge of the canvas.
+TEST(Bounds, FitTakesTheZoomAtWhichTheModelFillsTheCanvasExactly)
+{
+    const Block block;
+    const Matrix34 view = orientation_of(ViewDirection::current);
+    const LogicalBox box = animation_bounds(block.model, block.animation, view);
+    for (const Zoom zoom : zoom_steps) {
+        const PixelSurface mapping({}, 0, 0, zoom.pixels(), zoom.units());
+        const int width = static_cast<int>(mapping.square_end(box.right - 2) - mapping.edge(box.left));
+        const int height = static_cast<int>(mapping.square_end(box.bottom - 2) - mapping.edge(box.top));
+        const std::string where = "zoom " + std::to_string(zoom.numerator()) + "/" + std::to_string(zoom.denominator()) +
+                                  ", " + std::to_string(width) + " x " + std::to_string(height);
+        const Framing framing = fit(box, {width, height});
+        EXPECT_EQ(framing.zoom, zoom) << where;
+        Look look = canvas_of(width, height, framing.pan_x, framing.pan_y);
+        look.transparent = true;
+        const PixelImage picture = render_view_picture({view, framing.zoom}, block.content(), look);
+        EXPECT_EQ(drawn_rect(picture, 0), (PixelRect{0, 0, width, height})) << where;
+    }
+}
+
 TEST(Crop, DrawnRectanglesOfARunUniteAndCropToOneSize)
 {
     PixelImage a(10, 8, 0);

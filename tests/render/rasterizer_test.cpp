@@ -41,39 +41,49 @@ TEST(VoxelSectionDraw, IdentityPutsVoxelXYZAtLogicalXMinusZInRowColumnCellOrder)
     EXPECT_EQ(surface.fills, expected);
 }
 
-// Screen x = x + 4y, screen up = z, depth signs from the octant. A descending axis draws each
-// cell at its far side: one step further along that axis (the far-face rule). The grid's three
-// sizes differ, so a far-face shift that takes the wrong axis's size lands elsewhere.
+// Screen x = x + 4y, screen up = z (and in a second view also 2x - 3y), depth signs from the
+// octant. A descending axis draws each cell at its far side: one step further along that axis
+// (the far-face rule), across and up the screen. The grid's three sizes differ, so a far-face
+// shift that takes the wrong axis's size, or leaves out the part up the screen, lands elsewhere.
 TEST(VoxelSectionDraw, EachOctantWalksBackToFrontAndShiftsDescendingAxesToTheFarFace)
 {
     constexpr int x_size = 3, y_size = 2, z_size = 4;
     const auto cell = [](int x, int y, int z) { return x == 2 ? holey(1 - y, y, z % 3) : holey(x, y, z % 3); };
     const VoxelSection s = make_section(x_size, y_size, z_size, cell);
     const Palette palette = index_palette();
-    for (int octant = 0; octant < 8; ++octant) {
-        const int dx = (octant & 1) != 0 ? -1 : 1;
-        const int dy = (octant & 2) != 0 ? -1 : 1;
-        const int dz = (octant & 4) != 0 ? -1 : 1;
-        const Matrix34 m = matrix({1, 4, 0, 0, 0.5f * dx, 0.25f * dy, 0.125f * dz, 0, 0, 0, 1, 0});
+    const struct {
+        int x, y; // how far one step along x and along y moves up the screen
+    } ups[] = {{0, 0}, {2, -3}};
+    for (const auto up : ups) {
+        for (int octant = 0; octant < 8; ++octant) {
+            const int dx = (octant & 1) != 0 ? -1 : 1;
+            const int dy = (octant & 2) != 0 ? -1 : 1;
+            const int dz = (octant & 4) != 0 ? -1 : 1;
+            const Matrix34 m = matrix({1, 4, 0, 0, 0.5f * dx, 0.25f * dy, 0.125f * dz, 0,
+                                       static_cast<float>(up.x), static_cast<float>(up.y), 1, 0});
 
-        std::vector<Fill> expected;
-        for (int r = 0; r < y_size; ++r) {
-            const int y = dy > 0 ? r : y_size - 1 - r;
-            for (int c = 0; c < x_size; ++c) {
-                const int x = dx > 0 ? c : x_size - 1 - c;
-                for (int k = 0; k < z_size; ++k) {
-                    const int z = dz > 0 ? k : z_size - 1 - k;
-                    if (auto colour = cell(x, y, z)) {
-                        const int left = (x + (dx < 0 ? 1 : 0)) + 4 * (y + (dy < 0 ? 1 : 0));
-                        const int top = -(z + (dz < 0 ? 1 : 0));
-                        expected.push_back({left, top, 2, 2, palette[*colour]});
+            std::vector<Fill> expected;
+            for (int r = 0; r < y_size; ++r) {
+                const int y = dy > 0 ? r : y_size - 1 - r;
+                for (int c = 0; c < x_size; ++c) {
+                    const int x = dx > 0 ? c : x_size - 1 - c;
+                    for (int k = 0; k < z_size; ++k) {
+                        const int z = dz > 0 ? k : z_size - 1 - k;
+                        if (auto colour = cell(x, y, z)) {
+                            const int far_x = x + (dx < 0 ? 1 : 0);
+                            const int far_y = y + (dy < 0 ? 1 : 0);
+                            const int far_z = z + (dz < 0 ? 1 : 0);
+                            const int left = far_x + 4 * far_y;
+                            const int top = -(far_z + up.x * far_x + up.y * far_y);
+                            expected.push_back({left, top, 2, 2, palette[*colour]});
+                        }
                     }
                 }
             }
+            RecordingSurface surface;
+            s.draw(surface, palette, m);
+            EXPECT_EQ(surface.fills, expected) << "up " << up.x << ", " << up.y << ", octant " << octant;
         }
-        RecordingSurface surface;
-        s.draw(surface, palette, m);
-        EXPECT_EQ(surface.fills, expected) << "octant " << octant;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ui/cmain_frame.h"
 
+#include "app/framework/settings_store.h"
 #include "render/view_orientation.h"
 #include "resources/command_ids.h"
 #include "tests/ui/window_test_support.h"
@@ -576,13 +577,13 @@ TEST_F(MainFrameTest, LayoutIsKeptFromOneRunToTheNext)
     program.app.add_to_recent_file_list("/a/b.hva");
     program.app.save_recent_files();
     ASSERT_TRUE(frame.close());
-    QSettings stored = Application::settings_store();
+    QSettings stored = settings_store();
     for (const char* key : {"Window/geometry", "Window/toolbars", "Window/split", "Recent File List/File1"})
         EXPECT_TRUE(stored.contains(QString::fromLatin1(key))) << key;
 
     app_test::Program next_run;
     CMainFrame next(next_run.app, next_run.doc());
-    EXPECT_TRUE(next.restore_layout(Application::settings_store()));
+    EXPECT_TRUE(next.restore_layout(settings_store()));
     next.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&next));
     EXPECT_TRUE(QTest::qWaitFor([&] { return next.size() == QSize(820, 610); })) << next.width() << "x" << next.height();
@@ -597,7 +598,7 @@ TEST_F(MainFrameTest, LayoutIsKeptFromOneRunToTheNext)
 
     // A damaged or missing layout leaves the window as it starts.
     for (const QByteArray& damaged : {QByteArray("not a layout"), QByteArray()}) {
-        QSettings settings = Application::settings_store();
+        QSettings settings = settings_store();
         for (const char* key : {"Window/geometry", "Window/toolbars", "Window/split"})
             settings.setValue(QString::fromLatin1(key), damaged);
         app_test::Program third_run;
