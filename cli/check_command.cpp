@@ -24,8 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using Severity = CheckFinding::Severity;
 
-constexpr std::string_view check_usage =
-    "usage: zeledit-cli check PATH... [--json] [--verbose]\n"
+constexpr std::string_view check_help =
     "  Checks .hva animations and .vxl voxel files, and every such file in the folders named\n"
     "  (their subfolders too, in name order), and reports what the readers refuse and what a\n"
     "  modder should know: an all-zero palette, section names that differ between an animation\n"
@@ -365,11 +364,12 @@ int check(const CheckRequest& request, const Session& session)
 } // namespace
 
 const CommandLine<CheckRequest> check_line{
-    .listing = {"check", "PATH... [--json] [--verbose]", "check files and folders for what the readers refuse and "
-                                                         "what a modder should know"},
-    .help = check_usage,
+    .listing = {.name = "check",
+                .summary = "check files and folders for what the readers refuse and what a modder should know"},
+    .usage = "PATH... {options}",
+    .help = check_help,
     .options = {flag("json", &CheckRequest::json, Repeats::yes), flag("verbose", &CheckRequest::verbose, Repeats::yes)},
-    .positionals = {positional_list("PATH", &CheckRequest::paths)},
+    .positionals = {positional_list("PATH", &CheckRequest::paths).offering(files("hva|vxl"))},
     .wrong_count = [](const std::vector<std::string_view>&,
                       const std::vector<std::string>&) { return std::string("no file or folder given"); },
     .work = check,

@@ -11,9 +11,11 @@
 #include <utility>
 #include <vector>
 
-// The skeleton every subcommand is declared in: its options, its positionals, its help text and
-// the way it reports wrong usage. A command is one CommandLine plus its work, which gets the
-// request that the words filled in; a new option is one more entry in `options`.
+// The skeleton every subcommand is declared in: its options, its positionals, which options go
+// together, its help text and the way it reports wrong usage. A command is one CommandLine plus
+// its work, which gets the request that the words filled in. An option is declared once, as one
+// entry in `options`: the usage lines of --help, the program's usage and the shell's completion
+// are made from that entry.
 namespace cli {
 
 enum ExitStatus : int { exit_ok = 0, exit_bad_file = 1, exit_usage = 2 };
@@ -25,14 +27,10 @@ using RunCommand = int (*)(const std::vector<std::string>& args, std::ostream& o
 // A subcommand as the program's usage lists it.
 struct Listing {
     std::string_view name;
-    std::string_view synopsis; // the words after the name
-    std::string_view summary;  // the line under them
-};
-
-// A subcommand as main finds and runs it.
-struct Command {
-    Listing listing;
-    RunCommand run;
+    // The words after the name, written as the usage is (see CommandLine::usage); empty for the
+    // first line of the usage.
+    std::string_view synopsis{};
+    std::string_view summary{}; // the line under them
 };
 
 // Nothing when a word is fine, otherwise the one-line reason it is not.
@@ -54,12 +52,49 @@ enum class OptionWords {
     single_dash,
 };
 
-// What the reading of the words needs to know of one option.
+// What the shell's completion offers for a word.
+struct WordHint {
+    std::string file_endings{};       // files with one of these endings ("png", "pal|gpl"), and folders
+    bool folders = false;             // folders alone
+    std::vector<std::string> words{}; // these words, besides any files
+    bool comma_list = false;          // a list of `words` between commas, each offered
+};
+
+inline WordHint files(std::string endings)
+{
+    return {.file_endings = std::move(endings)};
+}
+inline WordHint folders()
+{
+    return {.folders = true};
+}
+inline WordHint one_of(std::vector<std::string> words)
+{
+    return {.words = std::move(words)};
+}
+inline WordHint list_of(std::vector<std::string> words)
+{
+    return {.words = std::move(words), .comma_list = true};
+}
+// The whole numbers from `first` to `last`.
+WordHint numbers(int first, int last);
+
+// What the reading of the words, the usage and the completion need to know of one option.
 struct OptionRule {
-    std::string_view name;  // without the leading "--"
-    bool takes_value = false;
-    bool repeats = false;   // may be given more than once
-    std::string_view needs; // what "option --NAME needs ..." asks for when the value is missing
+    std::string_view name;       // without the leading "--"
+    std::string_view value_name; // how the usage shows its value ("N", "T,T,..."); empty for a flag
+    bool repeats = false;        // may be given more than once
+    std::string needs;           // what "option --NAME needs ..." asks for when the value is missing
+    WordHint value_hint;         // what the shell offers for the value
+
+    bool takes_value() const { return !value_name.empty(); }
+};
+
+// What the reading of the words, the usage and the completion need to know of one positional.
+struct PositionalRule {
+    std::string_view name;   // as the usage shows it: FILE.hva, X
+    WordHint hint;           // what the shell offers for it
+    bool takes_rest = false; // the last one only: it takes one or more words, each in turn
 };
 
 // Takes one word (an option's value, empty for a flag, or a positional) into the request.
@@ -70,13 +105,28 @@ template <class Request>
 struct Option {
     OptionRule rule;
     Store<Request> store;
+
+    // The same option, whose value the shell completes as `hint` says.
+    Option offering(WordHint hint) const
+    {
+        Option option = *this;
+        option.rule.value_hint = std::move(hint);
+        return option;
+    }
 };
 
 template <class Request>
 struct Positional {
-    std::string_view name; // as the help text shows it: FILE.hva, X
+    PositionalRule rule;
     Store<Request> store;
-    bool takes_rest = false; // the last one only: it takes one or more words, each in turn
+
+    // The same positional, which the shell completes as `hint` says.
+    Positional offering(WordHint hint) const
+    {
+        Positional positional = *this;
+        positional.rule.hint = std::move(hint);
+        return positional;
+    }
 };
 
 // Turns a word into a value, or says why it cannot.
@@ -109,6 +159,15 @@ Parser<T> whole_number(T min, T max, std::string reason)
     };
 }
 
+// The words with `separator` between them but `last` before the last one.
+std::string joined(const std::vector<std::string>& words, std::string_view separator, std::string_view last);
+
+// The words as a reason names them: "a", "a or b", "a, b or c".
+inline std::string either(const std::vector<std::string>& words)
+{
+    return joined(words, ", ", " or ");
+}
+
 // Whether an option may be given more than once; by default twice is wrong usage.
 enum class Repeats { no, yes };
 
@@ -116,7 +175,7 @@ enum class Repeats { no, yes };
 template <class Request>
 Option<Request> flag(std::string_view name, bool Request::*field, Repeats repeats = Repeats::no)
 {
-    return {{name, false, repeats == Repeats::yes, {}}, [field](Request& request, const std::string&) -> Reason {
+    return {{name, {}, repeats == Repeats::yes, {}, {}}, [field](Request& request, const std::string&) -> Reason {
                 request.*field = true;
                 return std::nullopt;
             }};
@@ -124,10 +183,11 @@ Option<Request> flag(std::string_view name, bool Request::*field, Repeats repeat
 
 // --NAME VALUE, at most once; `parse` gives the field its value.
 template <class Request, class T>
-Option<Request> value(std::string_view name, std::optional<T> Request::*field, std::type_identity_t<Parser<T>> parse,
-                      std::string_view needs = "a value")
+Option<Request> value(std::string_view name, std::string_view value_name, std::optional<T> Request::*field,
+                      std::type_identity_t<Parser<T>> parse, std::string needs = "a value")
 {
-    return {{name, true, false, needs}, [field, parse](Request& request, const std::string& word) -> Reason {
+    return {{name, value_name, false, std::move(needs), {}},
+            [field, parse](Request& request, const std::string& word) -> Reason {
                 T parsed{};
                 if (Reason reason = parse(word, parsed))
                     return reason;
@@ -138,9 +198,10 @@ Option<Request> value(std::string_view name, std::optional<T> Request::*field, s
 
 // --NAME VALUE, any number of times; `add` adds each value to what the field holds.
 template <class Request, class T>
-Option<Request> repeated(std::string_view name, T Request::*field, std::type_identity_t<Parser<T>> add)
+Option<Request> repeated(std::string_view name, std::string_view value_name, T Request::*field,
+                         std::type_identity_t<Parser<T>> add)
 {
-    return {{name, true, true, "a value"},
+    return {{name, value_name, true, "a value", {}},
             [field, add](Request& request, const std::string& word) { return add(word, request.*field); }};
 }
 
@@ -148,19 +209,18 @@ Option<Request> repeated(std::string_view name, T Request::*field, std::type_ide
 template <class Request, class T>
 Positional<Request> positional(std::string_view name, T Request::*field, std::type_identity_t<Parser<T>> parse = as_is)
 {
-    return {name, [field, parse](Request& request, const std::string& word) { return parse(word, request.*field); }};
+    return {{name, {}, false},
+            [field, parse](Request& request, const std::string& word) { return parse(word, request.*field); }};
 }
 
 // One or more words at the end of the command, each added to the list.
 template <class Request>
 Positional<Request> positional_list(std::string_view name, std::vector<std::string> Request::*field)
 {
-    return {name,
-            [field](Request& request, const std::string& word) -> Reason {
+    return {{name, {}, true}, [field](Request& request, const std::string& word) -> Reason {
                 (request.*field).push_back(word);
                 return std::nullopt;
-            },
-            true};
+            }};
 }
 
 // The options of a part that several requests share (a base of Request), then Request's own.
@@ -172,6 +232,22 @@ std::vector<Option<Request>> with_options_of(const std::vector<Option<Part>>& sh
         all.push_back({option.rule, option.store});
     all.insert(all.end(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
     return all;
+}
+
+// A combination of options that makes no request: every option of `given` given and none of
+// `absent`. Checked in the order declared, after the words are read and before the work.
+template <class Request>
+struct Conflict {
+    std::vector<std::string_view> given;
+    std::vector<std::string_view> absent;
+    // Why not, or nothing: a rule about what the options hold refuses only some of their values.
+    std::function<Reason(const Request&)> reason;
+};
+
+// The reason of a conflict that refuses every value.
+inline auto because(std::string reason)
+{
+    return [reason](const auto&) -> Reason { return reason; };
 }
 
 // The reason when the words hold another number of positionals than the command declares.
@@ -207,54 +283,99 @@ private:
     std::ostream& err_;
 };
 
-// What the reading of the words needs to know of a command, whatever its request.
+// What a command declares of its words, whatever its request: what reads them, its usage lines
+// and the shell's completion go by it.
 struct Grammar {
-    OptionWords option_words;
+    std::string_view usage; // as CommandLine::usage
+    OptionWords option_words = OptionWords::double_dash;
     std::vector<OptionRule> options;
-    std::vector<std::string_view> positionals;
-    const CountReason& wrong_count;
-    bool last_takes_rest = false; // the last positional takes every word left, at least one
+    std::vector<PositionalRule> positionals;
+
+    // The index of option `name`; throws std::logic_error when the command declares none such.
+    std::size_t option_index(std::string_view name) const;
+};
+
+// The usage lines that --help starts with, "usage: zeledit-cli NAME " and the grammar's usage
+// written out; nothing when it has none. Throws std::logic_error when the usage names an option
+// the grammar does not declare, or leaves out one it does.
+std::string usage_lines(std::string_view name, const Grammar& grammar);
+
+// The outcome of reading a command's words.
+struct WordsRead {
+    std::optional<int> ended; // the exit status when the command ends here: help, or wrong usage reported
+    std::vector<bool> given;  // by the options' indices in the grammar
 };
 
 // Reads `args` in order, handing each option's value to `take_option` (by its index in the
 // grammar) and then each positional to `take_positional` (the words a last positional that
-// takes the rest gets all go to its index). Returns the exit status when the
-// command ends here (help, or wrong usage already reported), nothing when the request is whole.
-std::optional<int> read_words(const std::vector<std::string>& args, const Grammar& grammar, const Session& session,
-                              const std::function<Reason(std::size_t, const std::string&)>& take_option,
-                              const std::function<Reason(std::size_t, const std::string&)>& take_positional);
+// takes the rest gets all go to its index).
+WordsRead read_words(const std::vector<std::string>& args, const Grammar& grammar, const CountReason& wrong_count,
+                     const Session& session, const std::function<Reason(std::size_t, const std::string&)>& take_option,
+                     const std::function<Reason(std::size_t, const std::string&)>& take_positional);
+
+// Whether every option named in `all` was given and none named in `none`.
+bool given_together(const Grammar& grammar, const std::vector<bool>& given, const std::vector<std::string_view>& all,
+                    const std::vector<std::string_view>& none);
 
 // A command: how the program's usage lists it, how its words are read into its Request,
 // and what it does with them.
 template <class Request>
 struct CommandLine {
     Listing listing;
-    std::string_view help; // the whole text of --help
+    // The words of the usage lines after "usage: zeledit-cli NAME ", as --help shows them: {NAME}
+    // stands for the declared option --NAME with the name of its value, {options} for each option
+    // named nowhere else in brackets; every option must be named. Empty for no usage lines.
+    std::string_view usage{};
+    std::string_view help{}; // the text under the usage lines
     UsageErrors usage_errors = UsageErrors::point_to_help;
     OptionWords option_words = OptionWords::double_dash;
-    std::vector<Option<Request>> options;
-    std::vector<Positional<Request>> positionals;
-    CountReason wrong_count;
+    std::vector<Option<Request>> options{};
+    std::vector<Positional<Request>> positionals{};
+    // The combinations of options that make no request, the first that applies reported.
+    std::vector<Conflict<Request>> conflicts{};
+    CountReason wrong_count{};
     // Does what the request asks; may still refuse it with session.usage_error().
     int (*work)(const Request& request, const Session& session) = nullptr;
 
-    int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) const
+    Grammar grammar() const
     {
-        const Session session(listing.name, help, usage_errors, out, err);
-        Grammar grammar{option_words, {}, {}, wrong_count};
+        Grammar grammar{usage, option_words, {}, {}};
         for (const Option<Request>& option : options)
             grammar.options.push_back(option.rule);
         for (const Positional<Request>& word : positionals)
-            grammar.positionals.push_back(word.name);
-        grammar.last_takes_rest = !positionals.empty() && positionals.back().takes_rest;
+            grammar.positionals.push_back(word.rule);
+        return grammar;
+    }
+
+    int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) const
+    {
+        const Grammar words = grammar();
+        const std::string help_text = usage_lines(listing.name, words) + std::string(help);
+        const Session session(listing.name, help_text, usage_errors, out, err);
         Request request;
-        const std::optional<int> ended = read_words(
-            args, grammar, session,
+        const WordsRead read = read_words(
+            args, words, wrong_count, session,
             [&](std::size_t i, const std::string& word) { return options[i].store(request, word); },
             [&](std::size_t i, const std::string& word) { return positionals[i].store(request, word); });
-        return ended ? *ended : work(request, session);
+        if (read.ended)
+            return *read.ended;
+        for (const Conflict<Request>& conflict : conflicts)
+            if (given_together(words, read.given, conflict.given, conflict.absent))
+                if (Reason reason = conflict.reason(request))
+                    return session.usage_error(*reason);
+        return work(request, session);
     }
 };
+
+// A subcommand as main finds and runs it, and as the shell's completion knows it.
+struct Command {
+    Listing listing;
+    RunCommand run;
+    Grammar (*grammar)() = nullptr;
+};
+
+// The words after the command's name in the program's usage.
+std::string synopsis(const Command& command);
 
 // The declared command `line` as a plain function, for the program's table of commands.
 template <const auto& line>
@@ -263,11 +384,17 @@ int run_line(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return line.run(args, out, err);
 }
 
+template <const auto& line>
+Grammar grammar_of()
+{
+    return line.grammar();
+}
+
 // The entry of the declared command `line` in the program's table of commands.
 template <const auto& line>
 Command command_of()
 {
-    return {line.listing, run_line<line>};
+    return {line.listing, run_line<line>, grammar_of<line>};
 }
 
 // The words between the commas of an option's value, empty ones included ("1,,3" gives three).

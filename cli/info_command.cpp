@@ -10,8 +10,7 @@
 namespace cli {
 namespace {
 
-constexpr std::string_view info_usage =
-    "usage: zeledit-cli info FILE [--vxl VXL] [--json]\n"
+constexpr std::string_view info_help =
     "  FILE is an .hva animation, whose voxel file lies beside it (or is named by --vxl),\n"
     "  or a .vxl voxel file alone. --json prints one JSON object instead of text.\n";
 
@@ -99,8 +98,6 @@ int describe(const InfoRequest& request, const Session& session)
     const FileKind kind = kind_of(request.file);
     if (kind == FileKind::unknown)
         return session.usage_error("'" + request.file + "' is neither an .hva nor a .vxl file");
-    if (kind == FileKind::model && request.voxel_path)
-        return session.usage_error("--vxl only goes with an .hva file");
 
     std::optional<VoxelAnimation> animation;
     VoxelModel model;
@@ -132,17 +129,26 @@ int describe(const InfoRequest& request, const Session& session)
     return exit_ok;
 }
 
+// --vxl names the voxel file of an animation; a voxel file alone has none.
+Reason voxel_file_alone(const InfoRequest& request)
+{
+    if (kind_of(request.file) == FileKind::model)
+        return std::string("--vxl only goes with an .hva file");
+    return std::nullopt;
+}
+
 } // namespace
 
 const CommandLine<InfoRequest> info_line{
-    .listing = {"info", "FILE [--vxl VXL] [--json]",
-                "describe an .hva animation with its voxel file, or a .vxl voxel file alone"},
-    .help = info_usage,
+    .listing = {.name = "info", .summary = "describe an .hva animation with its voxel file, or a .vxl voxel file alone"},
+    .usage = "FILE {options}",
+    .help = info_help,
     .usage_errors = UsageErrors::show_usage,
     .option_words = OptionWords::single_dash,
-    .options = {value("vxl", &InfoRequest::voxel_path, as_is, "a file name"),
+    .options = {value("vxl", "VXL", &InfoRequest::voxel_path, as_is, "a file name").offering(files("vxl")),
                 flag("json", &InfoRequest::json, Repeats::yes)},
-    .positionals = {positional("FILE", &InfoRequest::file)},
+    .positionals = {positional("FILE", &InfoRequest::file).offering(files("hva|vxl"))},
+    .conflicts = {{{"vxl"}, {}, voxel_file_alone}},
     .wrong_count = one_file("no file given"),
     .work = describe,
 };

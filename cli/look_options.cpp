@@ -73,13 +73,15 @@ Reason canvas_named(const std::string& word, CanvasSize& size)
 const std::vector<Option<LookOptions>>& look_options()
 {
     static const std::vector<Option<LookOptions>> options{
-        value("palette", &LookOptions::palette, non_empty("option --palette needs a file name or 'preview'")),
+        value("palette", "FILE|preview", &LookOptions::palette,
+              non_empty("option --palette needs a file name or 'preview'"))
+            .offering({.file_endings = "pal|gpl", .words = {std::string(preview_palette_word)}}),
         flag("light", &LookOptions::light),
-        value("ambient", &LookOptions::ambient, light_part("--ambient")),
-        value("diffuse", &LookOptions::diffuse, light_part("--diffuse")),
-        value("light-dir", &LookOptions::light_dir, light_direction, "X,Y,Z"),
+        value("ambient", "A", &LookOptions::ambient, light_part("--ambient")),
+        value("diffuse", "D", &LookOptions::diffuse, light_part("--diffuse")),
+        value("light-dir", "X,Y,Z", &LookOptions::light_dir, light_direction, "X,Y,Z"),
         flag("transparent", &LookOptions::transparent),
-        value("size", &LookOptions::size, canvas_named, "WIDTH,HEIGHT"),
+        value("size", "W,H", &LookOptions::size, canvas_named, "WIDTH,HEIGHT"),
     };
     return options;
 }

@@ -10,16 +10,11 @@
 
 namespace {
 
-// Every subcommand, in the order the usage lists them.
-constexpr const cli::Command* commands[] = {&cli::info_command, &cli::render_command, &cli::pick_command,
-                                            &cli::rename_command, &cli::check_command,
-                                            &cli::thumbnail_command};
-
 void print_usage(std::ostream& out)
 {
     out << "usage: " << cli::program_name << " <command> [arguments]\n\ncommands:\n";
-    for (const cli::Command* command : commands)
-        out << "  " << command->listing.name << " " << command->listing.synopsis << "\n"
+    for (const cli::Command* command : cli::commands)
+        out << "  " << command->listing.name << " " << cli::synopsis(*command) << "\n"
             << "      " << command->listing.summary << "\n";
     out << "\n'" << cli::program_name << " <command> --help' describes a command's options.\n"
         << "'" << cli::program_name << " --version' prints the program's version.\n"
@@ -28,7 +23,7 @@ void print_usage(std::ostream& out)
 
 const cli::Command* find_command(std::string_view name)
 {
-    for (const cli::Command* command : commands)
+    for (const cli::Command* command : cli::commands)
         if (command->listing.name == name)
             return command;
     return nullptr;

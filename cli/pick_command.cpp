@@ -8,8 +8,7 @@
 namespace cli {
 namespace {
 
-constexpr std::string_view pick_usage =
-    "usage: zeledit-cli pick FILE.hva [--vxl VXL] [--frame N] [--view V] [--turn T,T,...] [--hide I,I,...] X Y\n"
+constexpr std::string_view pick_help =
     "  Prints the index of the front-most visible section with a voxel over the logical point (X, Y)\n"
     "  of the view (origin at the picture's centre, y growing downward), or -1.\n"
     "  V: current (default), xy, xz, yz, top, bottom, front, back, left, right.\n"
@@ -45,11 +44,12 @@ int pick(const PickRequest& request, const Session& session)
 } // namespace
 
 const CommandLine<PickRequest> pick_line{
-    .listing = {"pick", "FILE.hva [--vxl VXL] [options] X Y", "print the section under a point of a view, or -1"},
-    .help = pick_usage,
+    .listing = {"pick", "FILE.hva [{vxl}] [options] X Y", "print the section under a point of a view, or -1"},
+    .usage = "FILE.hva {options} X Y",
+    .help = pick_help,
     .options = with_options_of<PickRequest>(view_options(), {}),
-    .positionals = {positional("FILE.hva", &PickRequest::file), positional("X", &PickRequest::x, coordinate),
-                    positional("Y", &PickRequest::y, coordinate)},
+    .positionals = {positional("FILE.hva", &PickRequest::file).offering(files("hva")),
+                    positional("X", &PickRequest::x, coordinate), positional("Y", &PickRequest::y, coordinate)},
     .wrong_count = expected("word"),
     .work = pick,
 };

@@ -15,8 +15,7 @@
 namespace cli {
 namespace {
 
-constexpr std::string_view rename_usage =
-    "usage: zeledit-cli rename FILE.hva INDEX NAME [--output OUT.hva]\n"
+constexpr std::string_view rename_help =
     "  Gives section INDEX (counted from 0) of the animation FILE.hva the name NAME and writes\n"
     "  the animation back to FILE.hva, or to OUT.hva. Only the 16 bytes of that name change.\n"
     "  NAME has at most 16 characters, all of them Latin-1; it may be empty. Put -- before a\n"
@@ -85,12 +84,13 @@ int rename_section(const RenameRequest& request, const Session& session)
 } // namespace
 
 const CommandLine<RenameRequest> rename_line{
-    .listing = {"rename", "FILE.hva INDEX NAME [--output OUT.hva]", "give a section a new name, written back safely"},
-    .help = rename_usage,
+    .listing = {.name = "rename", .summary = "give a section a new name, written back safely"},
+    .usage = "FILE.hva INDEX NAME {options}",
+    .help = rename_help,
     .usage_errors = UsageErrors::show_usage,
     .option_words = OptionWords::single_dash,
-    .options = {value("output", &RenameRequest::output, as_is, "a file name")},
-    .positionals = {positional("FILE.hva", &RenameRequest::file),
+    .options = {value("output", "OUT.hva", &RenameRequest::output, as_is, "a file name").offering(files("hva"))},
+    .positionals = {positional("FILE.hva", &RenameRequest::file).offering(files("hva")),
                     positional("INDEX", &RenameRequest::index, section_index),
                     positional("NAME", &RenameRequest::name)},
     .wrong_count = expected("argument"),

@@ -3,15 +3,16 @@
 #include "cli/look_options.h"
 #include "cli/sprite_run.h"
 #include "cli/view_options.h"
+#include "model/palette.h"
 #include "model/regular_file.h"
 #include "model/safe_save.h"
 #include "model/system_reason.h"
 #include "render/lighting.h"
 #include "render/png_writer.h"
 #include "render/view_picture.h"
+#include "resources/house_colours.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstring>
 #include <cerrno>
@@ -22,16 +23,31 @@
 namespace cli {
 namespace {
 
+// The usage lines of --help (see CommandLine::usage).
 constexpr std::string_view render_usage =
-    "usage: zeledit-cli render FILE.hva [--vxl VXL] [--frame N] [--view V] [--turn T,T,...] [--zoom Z]\n"
-    "                          [--grid] [--focused] [--house-colour C] [--select I,I,...] [--hide I,I,...]\n"
-    "                          [--browser] [look options] [--crop] --output OUT.png\n"
-    "       zeledit-cli render FILE.hva [same options but --frame and --output] [--facings N]\n"
-    "                          --all-frames --output-dir DIR [--max-frames N]\n"
-    "       zeledit-cli render FILE.hva [same options but --output] [--facings N] --sheet OUT.png\n"
-    "                          [--max-frames N]\n"
-    "  look options: [--palette FILE|preview] [--light] [--ambient A] [--diffuse D] [--light-dir X,Y,Z]\n"
-    "                [--transparent] [--size W,H]\n"
+    "FILE.hva [{vxl}] [{frame}] [{view}] [{turn}] [{zoom}]\n"
+    "                          [{grid}] [{focused}] [{house-colour}] [{select}] [{hide}]\n"
+    "                          [{browser}] [look options] [{crop}] {output}\n"
+    "       zeledit-cli render FILE.hva [same options but --frame and --output] [{facings}]\n"
+    "                          {all-frames} {output-dir} [{max-frames}]\n"
+    "       zeledit-cli render FILE.hva [same options but --output] [{facings}] {sheet}\n"
+    "                          [{max-frames}]\n"
+    "  look options: [{palette}] [{light}] [{ambient}] [{diffuse}] [{light-dir}]\n"
+    "                [{transparent}] [{size}]";
+
+static_assert(resources::house_colours.size() == house_colour_table.size(), "a name for every house colour");
+
+// The words of --house-colour; a word's place is its colour's index in the house-colour table.
+std::vector<std::string> house_colour_words()
+{
+    std::vector<std::string> words;
+    for (const resources::HouseColourName& colour : resources::house_colours)
+        words.emplace_back(colour.word);
+    return words;
+}
+
+// The text of --help under the usage lines.
+const std::string render_help =
     "  Writes the 512 by 512 picture of a view (or with --browser the 256 by 256 picture of the\n"
     "  animation browser) as an RGB PNG; --all-frames writes DIR/frame-0000.png, ... for every frame.\n"
     "  --all-frames writes at most 100000 frames unless --max-frames N sets another limit; an\n"
@@ -40,7 +56,9 @@ constexpr std::string_view render_usage =
     "  stops the command (status 1); no picture is ever left half written.\n"
     "  V: current (default), xy, xz, yz, top, bottom, front, back, left, right, game (the games' camera).\n"
     "  T: clockwise, anticlockwise, up, down, left, right; 15 degrees each, in order after V.\n"
-    "  Z: 1 to 8 (default 4). C: gold, red, orange, pink, purple, blue, sky-blue, green.\n"
+    "  Z: 1 to 8 (default 4). C: " +
+    joined(house_colour_words(), ", ", ", ") +
+    ".\n"
     "  --select and --hide take section indices; --zoom, --grid, --focused, --select and --hide\n"
     "  do not apply to --browser.\n"
     "  --palette FILE draws in the colours of a palette file (.pal of 768 bytes, JASC-PAL or GIMP .gpl)\n"
@@ -62,8 +80,8 @@ constexpr std::string_view render_usage =
     "  each with x, y, frame and facing. A sheet of more than 268435456 pixels is refused. The JSON\n"
     "  is written first; if the picture then cannot be written, the JSON is put back as it was.\n";
 
-constexpr std::array<std::string_view, 8> house_colour_names{"gold",   "red",  "orange",   "pink",
-                                                              "purple", "blue", "sky-blue", "green"};
+// The numbers of facings the games draw units in.
+const std::vector<std::string> facing_counts{"8", "16", "32"};
 
 struct RenderRequest : ViewOptions, LookOptions {
     std::string file;
@@ -88,18 +106,18 @@ constexpr std::uint32_t default_max_frames = 100'000;
 
 Reason house_colour_named(const std::string& word, int& colour)
 {
-    const auto named = std::find(house_colour_names.begin(), house_colour_names.end(), word);
-    if (named == house_colour_names.end())
-        return "--house-colour must be gold, red, orange, pink, purple, blue, sky-blue or green, not '" + word + "'";
-    colour = static_cast<int>(named - house_colour_names.begin());
+    const std::vector<std::string> words = house_colour_words();
+    const auto named = std::find(words.begin(), words.end(), word);
+    if (named == words.end())
+        return "--house-colour must be " + either(words) + ", not '" + word + "'";
+    colour = static_cast<int>(named - words.begin());
     return std::nullopt;
 }
 
-// The games draw units in 8, 16 or 32 facings.
 Reason facing_count(const std::string& word, int& count)
 {
-    if (word != "8" && word != "16" && word != "32")
-        return "--facings must be 8, 16 or 32, not '" + word + "'";
+    if (std::find(facing_counts.begin(), facing_counts.end(), word) == facing_counts.end())
+        return "--facings must be " + either(facing_counts) + ", not '" + word + "'";
     count = std::stoi(word);
     return std::nullopt;
 }
@@ -110,52 +128,19 @@ std::string sheet_json_path(const std::string& sheet)
     return std::filesystem::path(sheet).replace_extension(".json").string();
 }
 
-// The combinations that make no request; nothing when the options form one.
-Reason check_combination(const RenderRequest& o)
+// The JSON file of a sheet has the sheet's name with the ending .json, so the sheet cannot.
+Reason sheet_named_json(const RenderRequest& o)
 {
-    if (o.sheet) {
-        if (o.output)
-            return std::string("--sheet writes OUT.png and OUT.json, not --output");
-        if (o.all_frames)
-            return std::string("--sheet draws every frame already, so --all-frames does not apply");
-        if (o.output_dir)
-            return std::string("--output-dir goes with --all-frames");
-        if (sheet_json_path(*o.sheet) == *o.sheet)
-            return "--sheet needs a picture name whose ending is not .json, not '" + *o.sheet + "'";
-        if (o.max_frames && o.frame)
-            return std::string("--max-frames does not apply to the one --frame of a sheet");
-    } else if (o.all_frames) {
-        if (!o.output_dir)
-            return std::string("--all-frames needs --output-dir DIR");
-        if (o.output)
-            return std::string("--all-frames writes into --output-dir, not --output");
-        if (o.frame)
-            return std::string("--all-frames draws every frame, so --frame does not apply");
-    } else {
-        if (o.output_dir)
-            return std::string("--output-dir goes with --all-frames");
-        if (o.max_frames)
-            return std::string("--max-frames goes with --all-frames or --sheet");
-        if (!o.output)
-            return std::string("no --output file given");
-        if (o.facings)
-            return std::string("--facings draws several pictures, so it needs --all-frames --output-dir DIR or "
-                               "--sheet OUT.png");
-    }
-    if (o.facings && o.direction != ViewDirection::game)
+    if (sheet_json_path(*o.sheet) == *o.sheet)
+        return "--sheet needs a picture name whose ending is not .json, not '" + *o.sheet + "'";
+    return std::nullopt;
+}
+
+// Facings turn the model as the games turn a unit, which only their camera shows.
+Reason facings_without_game_view(const RenderRequest& o)
+{
+    if (o.direction != ViewDirection::game)
         return std::string("--facings turns the model as the games do, so it needs --view game");
-    if (o.crop && o.grid)
-        return std::string("--crop trims the pictures to the model, so --grid does not go with it");
-    if (o.browser) {
-        const char* not_applying = o.zoom ? "--zoom"
-                                   : o.grid ? "--grid"
-                                   : o.focused ? "--focused"
-                                   : o.selected ? "--select"
-                                   : o.hidden ? "--hide"
-                                              : nullptr;
-        if (not_applying != nullptr)
-            return std::string(not_applying) + " does not apply to --browser";
-    }
     return std::nullopt;
 }
 
@@ -353,9 +338,6 @@ int write_sheet(const RunPictures& run, const RenderRequest& o, const Session& s
 
 int render(const RenderRequest& o, const Session& session)
 {
-    if (auto reason = check_combination(o))
-        return session.usage_error(*reason);
-
     Scene scene;
     if (auto error = load_pair(o.file, o.voxel_path, scene.animation, scene.model))
         return session.bad_file(*error);
@@ -388,28 +370,61 @@ int render(const RenderRequest& o, const Session& session)
 } // namespace
 
 const CommandLine<RenderRequest> render_line{
-    .listing =
-        {"render", "FILE.hva [--vxl VXL] [options] --output OUT.png", "draw one view of a frame into a PNG picture"},
-    .help = render_usage,
+    .listing = {"render", "FILE.hva [{vxl}] [options] {output}", "draw one view of a frame into a PNG picture"},
+    .usage = render_usage,
+    .help = render_help,
     .options = with_options_of<RenderRequest>(
         view_options(),
         with_options_of<RenderRequest>(look_options(), {
-            value("zoom", &RenderRequest::zoom, whole_number(1, 8, "--zoom must be a number from 1 to 8")),
+            value("zoom", "Z", &RenderRequest::zoom, whole_number(1, 8, "--zoom must be a number from 1 to 8"))
+                .offering(numbers(1, 8)),
             flag("grid", &RenderRequest::grid),
             flag("focused", &RenderRequest::focused),
-            value("house-colour", &RenderRequest::house_colour, house_colour_named),
-            value("select", &RenderRequest::selected, section_indices("--select")),
+            value("house-colour", "C", &RenderRequest::house_colour, house_colour_named)
+                .offering(one_of(house_colour_words())),
+            value("select", "I,I,...", &RenderRequest::selected, section_indices("--select")),
             flag("browser", &RenderRequest::browser),
-            value("output", &RenderRequest::output, non_empty("option --output needs a name")),
+            value("output", "OUT.png", &RenderRequest::output, non_empty("option --output needs a name"))
+                .offering(files("png")),
             flag("all-frames", &RenderRequest::all_frames),
-            value("output-dir", &RenderRequest::output_dir, non_empty("option --output-dir needs a name")),
-            value("max-frames", &RenderRequest::max_frames,
+            value("output-dir", "DIR", &RenderRequest::output_dir, non_empty("option --output-dir needs a name"))
+                .offering(folders()),
+            value("max-frames", "N", &RenderRequest::max_frames,
                   whole_number<std::uint32_t>(1, UINT32_MAX, "--max-frames must be a number from 1 to 4294967295")),
-            value("facings", &RenderRequest::facings, facing_count, "8, 16 or 32"),
+            value("facings", "N", &RenderRequest::facings, facing_count, either(facing_counts))
+                .offering(one_of(facing_counts)),
             flag("crop", &RenderRequest::crop),
-            value("sheet", &RenderRequest::sheet, non_empty("option --sheet needs a name")),
+            value("sheet", "OUT.png", &RenderRequest::sheet, non_empty("option --sheet needs a name"))
+                .offering(files("png")),
         })),
-    .positionals = {positional("FILE.hva", &RenderRequest::file)},
+    .positionals = {positional("FILE.hva", &RenderRequest::file).offering(files("hva"))},
+    // In the order the checks run: the first that applies is reported.
+    .conflicts = {
+        // --sheet
+        {{"sheet", "output"}, {}, because("--sheet writes OUT.png and OUT.json, not --output")},
+        {{"sheet", "all-frames"}, {}, because("--sheet draws every frame already, so --all-frames does not apply")},
+        {{"sheet", "output-dir"}, {}, because("--output-dir goes with --all-frames")},
+        {{"sheet"}, {}, sheet_named_json},
+        {{"sheet", "max-frames", "frame"}, {}, because("--max-frames does not apply to the one --frame of a sheet")},
+        // --all-frames
+        {{"all-frames"}, {"sheet", "output-dir"}, because("--all-frames needs --output-dir DIR")},
+        {{"all-frames", "output"}, {"sheet"}, because("--all-frames writes into --output-dir, not --output")},
+        {{"all-frames", "frame"}, {"sheet"}, because("--all-frames draws every frame, so --frame does not apply")},
+        // one picture
+        {{"output-dir"}, {"sheet", "all-frames"}, because("--output-dir goes with --all-frames")},
+        {{"max-frames"}, {"sheet", "all-frames"}, because("--max-frames goes with --all-frames or --sheet")},
+        {{}, {"sheet", "all-frames", "output"}, because("no --output file given")},
+        {{"facings"}, {"sheet", "all-frames"},
+         because("--facings draws several pictures, so it needs --all-frames --output-dir DIR or --sheet OUT.png")},
+        // every run
+        {{"facings"}, {}, facings_without_game_view},
+        {{"crop", "grid"}, {}, because("--crop trims the pictures to the model, so --grid does not go with it")},
+        {{"browser", "zoom"}, {}, because("--zoom does not apply to --browser")},
+        {{"browser", "grid"}, {}, because("--grid does not apply to --browser")},
+        {{"browser", "focused"}, {}, because("--focused does not apply to --browser")},
+        {{"browser", "select"}, {}, because("--select does not apply to --browser")},
+        {{"browser", "hide"}, {}, because("--hide does not apply to --browser")},
+    },
     .wrong_count = one_file("no .hva file given"),
     .work = render,
 };

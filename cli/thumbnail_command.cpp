@@ -13,8 +13,7 @@
 namespace cli {
 namespace {
 
-constexpr std::string_view thumbnail_usage =
-    "usage: zeledit-cli thumbnail [--size N] INPUT OUTPUT.png\n"
+constexpr std::string_view thumbnail_help =
     "  Writes a small picture for file managers: the first frame as the game shows a unit at\n"
     "  facing 0, lit, on a transparent background, scaled to fill N by N pixels (an RGBA PNG).\n"
     "  INPUT is an .hva animation, whose voxel file lies beside it, or any other name for a\n"
@@ -82,15 +81,18 @@ int thumbnail(const ThumbnailRequest& request, const Session& session)
 } // namespace
 
 const CommandLine<ThumbnailRequest> thumbnail_line{
-    .listing = {"thumbnail", "[--size N] INPUT OUTPUT.png",
-                "draw a small lit picture of an animation or a voxel file for file managers"},
-    .help = thumbnail_usage,
-    .options = {value("size", &ThumbnailRequest::size,
-                      whole_number(min_thumbnail_size, max_thumbnail_size, "--size must be a number from 16 to 1024"))},
-    .positionals = {positional("INPUT", &ThumbnailRequest::input,
-                               non_empty("INPUT must name a file, not be empty")),
+    .listing = {.name = "thumbnail",
+                .summary = "draw a small lit picture of an animation or a voxel file for file managers"},
+    .usage = "{options} INPUT OUTPUT.png",
+    .help = thumbnail_help,
+    .options = {value("size", "N", &ThumbnailRequest::size,
+                      whole_number(min_thumbnail_size, max_thumbnail_size, "--size must be a number from 16 to 1024"))
+                    .offering(one_of({"16", "32", "64", "128", "256", "512", "1024"}))},
+    .positionals = {positional("INPUT", &ThumbnailRequest::input, non_empty("INPUT must name a file, not be empty"))
+                        .offering(files("hva|vxl")),
                     positional("OUTPUT.png", &ThumbnailRequest::output,
-                               non_empty("OUTPUT.png must name a file, not be empty"))},
+                               non_empty("OUTPUT.png must name a file, not be empty"))
+                        .offering(files("png"))},
     .wrong_count = expected("word"),
     .work = thumbnail,
 };

@@ -5,11 +5,26 @@
 namespace cli {
 namespace {
 
+// The words of --view and of --turn, as the shell offers them and the reasons name them. Made on
+// first use: the commands' declarations, made before main, read them.
+const std::vector<std::string>& view_words()
+{
+    static const std::vector<std::string> words{"current", "xy",   "xz",   "yz",    "top", "bottom",
+                                                "front",   "back", "left", "right", "game"};
+    return words;
+}
+
+const std::vector<std::string>& turn_words()
+{
+    static const std::vector<std::string> words{"clockwise", "anticlockwise", "up", "down", "left", "right"};
+    return words;
+}
+
 Reason view_direction(const std::string& word, ViewDirection& direction)
 {
     const auto named = view_direction_named(word);
     if (!named)
-        return "--view must be current, xy, xz, yz, top, bottom, front, back, left, right or game, not '" + word + "'";
+        return "--view must be " + either(view_words()) + ", not '" + word + "'";
     direction = *named;
     return std::nullopt;
 }
@@ -19,7 +34,7 @@ Reason add_turns(const std::string& word, std::vector<ViewTurn>& turns)
     for (const std::string& part : split_commas(word)) {
         const auto turn = view_turn_named(part);
         if (!turn)
-            return "--turn takes clockwise, anticlockwise, up, down, left or right, not '" + part + "'";
+            return "--turn takes " + either(turn_words()) + ", not '" + part + "'";
         turns.push_back(*turn);
     }
     return std::nullopt;
@@ -39,13 +54,13 @@ Matrix34 ViewOptions::orientation(int facing, int facings) const
 const std::vector<Option<ViewOptions>>& view_options()
 {
     static const std::vector<Option<ViewOptions>> options{
-        value("vxl", &ViewOptions::voxel_path, non_empty("option --vxl needs a file name")),
-        value("frame", &ViewOptions::frame,
+        value("vxl", "VXL", &ViewOptions::voxel_path, non_empty("option --vxl needs a file name")).offering(files("vxl")),
+        value("frame", "N", &ViewOptions::frame,
               whole_number<std::uint32_t>(0, std::numeric_limits<std::uint32_t>::max(),
                                           "--frame must be a frame number from 0 to 4294967295")),
-        value("view", &ViewOptions::direction, view_direction),
-        repeated("turn", &ViewOptions::turns, add_turns),
-        value("hide", &ViewOptions::hidden, section_indices("--hide")),
+        value("view", "V", &ViewOptions::direction, view_direction).offering(one_of(view_words())),
+        repeated("turn", "T,T,...", &ViewOptions::turns, add_turns).offering(list_of(turn_words())),
+        value("hide", "I,I,...", &ViewOptions::hidden, section_indices("--hide")),
     };
     return options;
 }

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string_view>
 
 struct Rgb {
     std::uint8_t red = 0;
@@ -54,18 +53,18 @@ bool is_all_zero(const Palette& palette);
 const Palette& preview_palette();
 
 struct HouseColour {
-    std::string_view name;
     Rgb start; // colour at the start of the house-colour range
     Rgb end;   // colour at its end
 };
 
+// The ramps of the house colours, in the order in which resources/house_colours.h names them.
 inline constexpr std::array<HouseColour, 8> house_colour_table{{
-    {"Gold", {255, 204, 0}, {38, 30, 0}},
-    {"Red", {255, 0, 0}, {38, 0, 0}},
-    {"Orange", {255, 145, 0}, {38, 21, 0}},
-    {"Pink", {255, 0, 162}, {38, 0, 24}},
-    {"Purple", {179, 0, 255}, {26, 0, 38}},
-    {"Blue", {0, 34, 255}, {0, 5, 38}},
-    {"Sky Blue", {0, 170, 255}, {0, 25, 38}},
-    {"Green", {0, 255, 0}, {0, 38, 0}},
+    {{255, 204, 0}, {38, 30, 0}},  // gold
+    {{255, 0, 0}, {38, 0, 0}},     // red
+    {{255, 145, 0}, {38, 21, 0}},  // orange
+    {{255, 0, 162}, {38, 0, 24}},  // pink
+    {{179, 0, 255}, {26, 0, 38}},  // purple
+    {{0, 34, 255}, {0, 5, 38}},    // blue
+    {{0, 170, 255}, {0, 25, 38}},  // sky blue
+    {{0, 255, 0}, {0, 38, 0}},     // green
 }};

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "resources/command_ids.h"
+#include "resources/house_colours.h"
 
+#include <array>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Where the commands of resources/command_table.h appear: the main menu, the toolbars, the
@@ -32,6 +35,15 @@ inline constexpr MenuItem separator{0};
 // The command ids of `items` and of their submenus, in order.
 std::vector<int> command_ids(std::span<const MenuItem> items);
 
+// The items of the commands `ids`, in order.
+template <std::size_t N>
+constexpr std::array<MenuItem, N> items_of(const std::array<int, N>& ids)
+{
+    return [&]<std::size_t... i>(std::index_sequence<i...>) {
+        return std::array<MenuItem, N>{MenuItem(ids[i])...};
+    }(std::make_index_sequence<N>());
+}
+
 // The main menu.
 
 inline constexpr MenuItem file_menu[]{
@@ -42,8 +54,7 @@ inline constexpr MenuItem file_menu[]{
 inline constexpr MenuItem edit_menu[]{ID_EDIT_UNDO, ID_EDIT_REDO, separator, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE};
 inline constexpr MenuItem toolbars_menu[]{ID_VIEW_TOOLBAR, ID_VIEW_VIEWBAR, ID_VIEW_DIRECTIONBAR, ID_VIEW_EDITBAR,
                                           ID_VIEW_FRAMEBAR};
-inline constexpr MenuItem colours_menu[]{ID_COLOUR_GOLD,   ID_COLOUR_RED,  ID_COLOUR_ORANGE,   ID_COLOUR_PINK,
-                                         ID_COLOUR_PURPLE, ID_COLOUR_BLUE, ID_COLOUR_SKY_BLUE, ID_COLOUR_GREEN};
+inline constexpr std::array colours_menu = items_of(house_colour_ids());
 inline constexpr MenuItem palette_menu[]{
     ID_PALETTE_MODEL, ID_PALETTE_MRU_FILE1, ID_PALETTE_MRU_FILE2, ID_PALETTE_MRU_FILE3, ID_PALETTE_MRU_FILE4,
     ID_PALETTE_MRU_FILE5, separator, ID_PALETTE_LOAD, separator, ID_PALETTE_PREVIEW,
@@ -110,8 +121,7 @@ inline constexpr Toolbar toolbars[]{
 // Of these edit tools at most one shows pressed.
 inline constexpr int edit_tool_group[]{ID_EDIT_POSITION_CURSOR, ID_EDIT_SELECTION, ID_EDIT_TRANSLATE};
 // Of the house colours at most one shows ticked: the one the palette holds.
-inline constexpr int house_colour_group[]{ID_COLOUR_GOLD,   ID_COLOUR_RED,  ID_COLOUR_ORANGE,   ID_COLOUR_PINK,
-                                          ID_COLOUR_PURPLE, ID_COLOUR_BLUE, ID_COLOUR_SKY_BLUE, ID_COLOUR_GREEN};
+inline constexpr std::array house_colour_group = house_colour_ids();
 
 // The commands whose keys work wherever the keyboard is in the main window.
 inline constexpr int accelerators[]{

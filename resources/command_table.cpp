@@ -1,6 +1,7 @@
 #include "resources/command_table.h"
 
 #include "resources/command_ids.h"
+#include "resources/house_colours.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -14,7 +15,8 @@ using enum HandledBy;
 #define COMMAND(command_id, ...) CommandInfo{.id = command_id, .name = #command_id, __VA_ARGS__}
 
 // Every row gives every field, an empty text where a command has no such text, key or picture.
-constexpr std::array commands{
+// The house colours' rows come from their own list, below.
+constexpr std::array listed_commands{
     // File, edit and help.
     COMMAND(ID_FILE_NEW, .handled_by = application, .checkable = false,
             .text = "&New\tCtrl+N", .keys = {"Ctrl+N", ""}, .icon = "file_new",
@@ -172,7 +174,7 @@ constexpr std::array commands{
             .text = "F&it\tHome", .keys = {"Home", ""}, .icon = "",
             .status = "Zoom and pan this view to show the whole model in every frame", .tip = "Fit"),
 
-    // The document: frames, house colours, animation browser.
+    // The document: frames, animation browser.
     COMMAND(ID_FRAME_FIRST, .handled_by = document, .checkable = false,
             .text = "&First\tCtrl+PgUp", .keys = {"Ctrl+PgUp", ""}, .icon = "frame_first",
             .status = "Rewind view to the first animation frame", .tip = "First frame"),
@@ -188,30 +190,6 @@ constexpr std::array commands{
     COMMAND(ID_VIEW_ANIMATION, .handled_by = document, .checkable = false,
             .text = "&Animation Browser...", .keys = {"", ""}, .icon = "view_animation",
             .status = "Launch the animation browser", .tip = "View animation"),
-    COMMAND(ID_COLOUR_GOLD, .handled_by = document, .checkable = true,
-            .text = "Go&ld", .keys = {"", ""}, .icon = "",
-            .status = "Set house colour to Gold (Tiberian Sun)", .tip = "Set colour"),
-    COMMAND(ID_COLOUR_RED, .handled_by = document, .checkable = true,
-            .text = "&Red", .keys = {"", ""}, .icon = "",
-            .status = "Set house colour to Red (Tiberian Sun)", .tip = "Set colour"),
-    COMMAND(ID_COLOUR_ORANGE, .handled_by = document, .checkable = true,
-            .text = "&Orange", .keys = {"", ""}, .icon = "",
-            .status = "Set house colour to Orange (Tiberian Sun)", .tip = "Set colour"),
-    COMMAND(ID_COLOUR_PINK, .handled_by = document, .checkable = true,
-            .text = "&Pink", .keys = {"", ""}, .icon = "",
-            .status = "Set house colour to Pink (Tiberian Sun)", .tip = "Set colour"),
-    COMMAND(ID_COLOUR_PURPLE, .handled_by = document, .checkable = true,
-            .text = "P&urple", .keys = {"", ""}, .icon = "",
-            .status = "Set house colour to Purple (Tiberian Sun)", .tip = "Set colour"),
-    COMMAND(ID_COLOUR_BLUE, .handled_by = document, .checkable = true,
-            .text = "&Blue", .keys = {"", ""}, .icon = "",
-            .status = "Set house colour to Blue (Tiberian Sun)", .tip = "Set colour"),
-    COMMAND(ID_COLOUR_SKY_BLUE, .handled_by = document, .checkable = true,
-            .text = "&Sky Blue", .keys = {"", ""}, .icon = "",
-            .status = "Set house colour to Sky Blue (Tiberian Sun)", .tip = "Set colour"),
-    COMMAND(ID_COLOUR_GREEN, .handled_by = document, .checkable = true,
-            .text = "&Green", .keys = {"", ""}, .icon = "",
-            .status = "Set house colour to Green (Tiberian Sun)", .tip = "Set colour"),
 
     // Palettes and lighting: what every picture of the window is coloured with.
     COMMAND(ID_PALETTE_MODEL, .handled_by = document, .checkable = true,
@@ -287,6 +265,19 @@ constexpr std::array commands{
 };
 
 #undef COMMAND
+
+constexpr CommandInfo house_colour_command(const HouseColourName& colour)
+{
+    return {.id = colour.command_id, .name = colour.command_name, .handled_by = document, .checkable = true,
+            .text = colour.menu_text, .keys = {"", ""}, .icon = "", .status = colour.status, .tip = "Set colour"};
+}
+
+constexpr auto commands = [] {
+    std::array<CommandInfo, listed_commands.size() + house_colours.size()> all{};
+    std::ranges::copy(listed_commands, all.begin());
+    std::ranges::transform(house_colours, all.begin() + listed_commands.size(), house_colour_command);
+    return all;
+}();
 
 } // namespace
 

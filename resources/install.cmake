@@ -28,8 +28,18 @@ endforeach()
 add_custom_target(man_pages ALL DEPENDS ${ZELEDIT_MAN_PAGES})
 install(FILES ${ZELEDIT_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/zeledit-cli.bash-completion
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME zeledit-cli)
+# The bash completion, its lists of commands, options and values written from zeledit-cli's
+# declarations.
+set(ZELEDIT_COMPLETION ${ZELEDIT_DESKTOP_DIR}/zeledit-cli.bash-completion)
+add_custom_command(
+    OUTPUT ${ZELEDIT_COMPLETION}
+    COMMAND make-completion ${CMAKE_CURRENT_LIST_DIR}/zeledit-cli.bash-completion.in ${ZELEDIT_COMPLETION}
+    DEPENDS make-completion ${CMAKE_CURRENT_LIST_DIR}/zeledit-cli.bash-completion.in
+    COMMENT "Writing the bash completion of zeledit-cli"
+    VERBATIM)
+add_custom_target(bash_completion ALL DEPENDS ${ZELEDIT_COMPLETION})
+install(FILES ${ZELEDIT_COMPLETION} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+        RENAME zeledit-cli)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/zeledit-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
         RENAME zeledit.xml)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/zeledit.thumbnailer DESTINATION ${CMAKE_INSTALL_DATADIR}/thumbnailers)

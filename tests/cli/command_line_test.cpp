@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <stdexcept>
 
 namespace {
 
@@ -39,11 +40,11 @@ int show(const ToyRequest& r, const Session& session)
 
 std::vector<Option<ToyRequest>> toy_options()
 {
-    return {value("file", &ToyRequest::file, non_empty("option --file needs a name"), "a file name"),
-            value("level", &ToyRequest::level, whole_number(1, 3, "--level must be 1, 2 or 3")),
+    return {value("file", "FILE", &ToyRequest::file, non_empty("option --file needs a name"), "a file name"),
+            value("level", "L", &ToyRequest::level, whole_number(1, 3, "--level must be 1, 2 or 3")),
             flag("loud", &ToyRequest::loud),
             flag("quiet", &ToyRequest::quiet, Repeats::yes),
-            repeated("tag", &ToyRequest::tags, add_tag)};
+            repeated("tag", "T", &ToyRequest::tags, add_tag)};
 }
 
 const CommandLine<ToyRequest> long_toy{
@@ -78,6 +79,19 @@ Outcome run(const CommandLine<ToyRequest>& line, const std::vector<std::string>&
     std::ostringstream err;
     const int status = line.run(args, out, err);
     return {status, out.str(), err.str()};
+}
+
+// A run of a toy with double-dash options: the work ran when `reason` is empty, otherwise the
+// words were refused for that reason.
+void expect_outcome(const Outcome& outcome, const std::string& reason)
+{
+    if (reason.empty()) {
+        EXPECT_EQ(outcome.status, exit_ok) << outcome.err;
+        return;
+    }
+    EXPECT_EQ(outcome.status, exit_usage);
+    EXPECT_EQ(outcome.err, "zeledit-cli toy: " + reason + " (see 'zeledit-cli toy --help')\n");
+    EXPECT_EQ(outcome.out, "");
 }
 
 TEST(CommandLine, WordsFillTheRequestInEitherStyle)
@@ -156,15 +170,111 @@ TEST(CommandLine, WrongUsageIsReportedInTheCommandsDeclaredWay)
         EXPECT_EQ(dashed.err, "zeledit-cli toy: " + c.dashed_reason + "\nusage: toy A B\n");
         EXPECT_EQ(dashed.out, "");
 
-        const Outcome long_options = run(long_toy, c.args);
-        if (c.long_reason.empty()) {
-            EXPECT_EQ(long_options.status, exit_ok) << long_options.err;
-            continue;
-        }
-        EXPECT_EQ(long_options.status, exit_usage);
-        EXPECT_EQ(long_options.err, "zeledit-cli toy: " + c.long_reason + " (see 'zeledit-cli toy --help')\n");
-        EXPECT_EQ(long_options.out, "");
+        expect_outcome(run(long_toy, c.args), c.long_reason);
     }
+}
+
+TEST(CommandLine, UsageLinesWriteOutTheDeclaredOptions)
+{
+    struct Case {
+        std::string_view usage;
+        std::string lines;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"A B {options}", "usage: zeledit-cli toy A B [--file FILE] [--level L] [--loud] [--quiet] [--tag T]\n"},
+        {"{file} [{loud}] A B\n    {options}",
+         "usage: zeledit-cli toy --file FILE [--loud] A B\n    [--level L] [--quiet] [--tag T]\n"},
+        {"[{tag}] [{quiet}] [{loud}] [{level}] [{file}] A B",
+         "usage: zeledit-cli toy [--tag T] [--quiet] [--loud] [--level L] [--file FILE] A B\n"},
+    };
+    Grammar grammar = long_toy.grammar();
+    for (const Case& c : cases) {
+        grammar.usage = c.usage;
+        EXPECT_EQ(usage_lines("toy", grammar), c.lines) << c.usage;
+    }
+    // An option left out, one the command does not declare, a brace left open.
+    for (std::string_view wrong : {"{file} A B", "{options} {lould}", "A B {options"}) {
+        grammar.usage = wrong;
+        EXPECT_THROW(usage_lines("toy", grammar), std::logic_error) << wrong;
+    }
+}
+
+TEST(CommandLine, HelpStartsWithTheUsageLinesAndTheProgramsUsageWithTheirFirst)
+{
+    static const CommandLine<ToyRequest> toy{
+        .listing = {.name = "toy", .summary = "a toy"},
+        .usage = "A B {options}\n    more A B",
+        .help = "  Toys with A and B.\n",
+        .options = toy_options(),
+        .positionals = {positional("A", &ToyRequest::first), positional("B", &ToyRequest::second, second_of)},
+        .wrong_count = expected("word"),
+        .work = show,
+    };
+    const std::string usage = "usage: zeledit-cli toy A B [--file FILE] [--level L] [--loud] [--quiet] [--tag T]\n"
+                              "    more A B\n";
+    EXPECT_EQ(run(toy, {"--help"}).out, usage + "  Toys with A and B.\n");
+    EXPECT_EQ(run(toy, {"x"}).err, "zeledit-cli toy: expected A B, got 1 word (see 'zeledit-cli toy --help')\n");
+
+    static const Command command = command_of<toy>();
+    EXPECT_EQ(synopsis(command), "A B [--file FILE] [--level L] [--loud] [--quiet] [--tag T]");
+    Command listed = command;
+    listed.listing.synopsis = "[{loud}] [options] A B";
+    EXPECT_EQ(synopsis(listed), "[--loud] [options] A B");
+}
+
+// The conflicts are checked in order once the words are read, and the first that applies ends the command.
+TEST(CommandLine, TheFirstConflictThatAppliesIsReported)
+{
+    static const CommandLine<ToyRequest> picky{
+        .listing = {"toy", "A B", "a toy"},
+        .options = toy_options(),
+        .positionals = {positional("A", &ToyRequest::first), positional("B", &ToyRequest::second, second_of)},
+        .conflicts =
+            {
+                {{"loud", "quiet"}, {}, because("--loud and --quiet contradict each other")},
+                {{"tag"}, {"file"}, because("--tag needs --file")},
+                {{"level"}, {"loud"}, [](const ToyRequest& r) -> Reason {
+                     if (*r.level == 3)
+                         return "--level " + std::to_string(*r.level) + " needs --loud";
+                     return std::nullopt;
+                 }},
+            },
+        .wrong_count = expected("word"),
+        .work = show,
+    };
+    struct Case {
+        std::vector<std::string> args;
+        std::string reason; // empty: the work runs
+    };
+    const Case cases[] = {
+        {{"--loud", "--quiet", "x", "1"}, "--loud and --quiet contradict each other"},
+        {{"--tag", "t", "--quiet", "--loud", "--level", "3", "x", "1"}, "--loud and --quiet contradict each other"},
+        {{"--tag", "t", "x", "1"}, "--tag needs --file"},
+        {{"--tag", "t", "--level", "3", "x", "1"}, "--tag needs --file"},
+        {{"--tag", "t", "--file", "f", "x", "1"}, ""},
+        {{"--level", "3", "x", "1"}, "--level 3 needs --loud"},
+        {{"--level", "3", "--loud", "x", "1"}, ""},
+        {{"--level", "2", "x", "1"}, ""},
+        // Wrong words are reported before any conflict.
+        {{"--loud", "--quiet", "--bogus", "x", "1"}, "unknown option '--bogus'"},
+        {{"--loud", "--quiet", "x"}, "expected A B, got 1 word"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        expect_outcome(run(picky, c.args), c.reason);
+    }
+
+    // A conflict that names an option the command does not declare fails every run that gets to it.
+    static const CommandLine<ToyRequest> misspelt{
+        .listing = {"toy", "A B", "a toy"},
+        .options = toy_options(),
+        .positionals = {positional("A", &ToyRequest::first), positional("B", &ToyRequest::second, second_of)},
+        .conflicts = {{{"loud"}, {"lould"}, because("never")}},
+        .wrong_count = expected("word"),
+        .work = show,
+    };
+    EXPECT_THROW(run(misspelt, {"x", "1"}), std::logic_error);
 }
 
 TEST(CommandLine, OneFileNamesTheFirstWordTooMany)

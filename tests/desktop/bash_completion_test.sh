@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The bash completion of zeledit-cli, run as bash runs it: COMP_WORDS and COMP_CWORD set, the
-# function called, COMPREPLY read. It offers every command and option the program's help lists,
-# the values those options take, and files by their ending.
+# function called, COMPREPLY read. It offers exactly the commands and options the program's help
+# lists, the values those options take, and files by their ending.
 # Usage: bash_completion_test.sh COMPLETION_SCRIPT ZELEDIT_CLI
 set -uo pipefail
 source "$(dirname "$0")/test_lib.sh"
@@ -70,15 +70,23 @@ for entry in "${cases[@]}"; do
     [ "$actual" = "$expected" ] || fail "'$line': offers '$actual', expected '$expected'"
 done
 
-# Everything the program's help lists is offered: the commands, and each command's options.
-first=" $(offers zeledit-cli "") "
-for word in $("$cli" --help | sed -n 's/^  \([a-z][a-z-]*\) .*/\1/p') --help --version; do
-    [[ $first == *" $word "* ]] || fail "'zeledit-cli ': does not offer $word"
-done
-for command in $("$cli" --help | sed -n 's/^  \([a-z][a-z-]*\) .*/\1/p'); do
-    offered=" $(offers zeledit-cli "$command" -) "
-    for option in $("$cli" "$command" --help | grep -oE -- '(^|[ [,])--[a-z][a-z-]*' | sed 's/^[ [,]//' | sort -u) --help; do
-        [[ $offered == *" $option "* ]] || fail "'zeledit-cli $command -': does not offer $option"
-    done
+# Exactly what the program's help lists is offered: the commands, and each command's options.
+# Prints the words of $1 that are not words of $2.
+words_not_in()
+{
+    comm -23 <(tr ' ' '\n' <<<"$1" | sort -u) <(tr ' ' '\n' <<<"$2" | sort -u) | paste -sd' '
+}
+commands=$("$cli" --help | sed -n 's/^  \([a-z][a-z-]*\) .*/\1/p' | paste -sd' ')
+listed="$commands --help --version"
+offered=$(offers zeledit-cli "")
+[ -z "$(words_not_in "$listed" "$offered")" ] || fail "'zeledit-cli ': does not offer $(words_not_in "$listed" "$offered")"
+[ -z "$(words_not_in "$offered" "$listed")" ] || fail "'zeledit-cli ': offers $(words_not_in "$offered" "$listed"), which the help does not list"
+for command in $commands; do
+    listed="$("$cli" "$command" --help | grep -oE -- '(^|[ [,])--[a-z][a-z-]*' | sed 's/^[ [,]//' | paste -sd' ') --help"
+    offered=$(offers zeledit-cli "$command" -)
+    [ -z "$(words_not_in "$listed" "$offered")" ] ||
+        fail "'zeledit-cli $command -': does not offer $(words_not_in "$listed" "$offered")"
+    [ -z "$(words_not_in "$offered" "$listed")" ] ||
+        fail "'zeledit-cli $command -': offers $(words_not_in "$offered" "$listed"), which its help does not name"
 done
 finish
