@@ -9,6 +9,7 @@
 #include "model/safe_save.h"
 #include "model/voxel_pair.h"
 #include "resources/command_ids.h"
+#include "resources/house_colours.h"
 #include "resources/strings.h"
 
 #include <QFile>
@@ -43,23 +44,6 @@ FileDialogRequest voxel_file_request(const QString& animation_path)
     return request;
 }
 
-struct ColourCommand {
-    int id;
-    int colour_index;
-};
-
-// The ids run Red, Gold, Orange, ...; the colour indices Gold, Red, Orange, ...
-constexpr std::array<ColourCommand, 8> colour_commands{{
-    {ID_COLOUR_GOLD, 0},
-    {ID_COLOUR_RED, 1},
-    {ID_COLOUR_ORANGE, 2},
-    {ID_COLOUR_PINK, 3},
-    {ID_COLOUR_PURPLE, 4},
-    {ID_COLOUR_BLUE, 5},
-    {ID_COLOUR_SKY_BLUE, 6},
-    {ID_COLOUR_GREEN, 7},
-}};
-
 } // namespace
 
 CHVADoc::CHVADoc(DocumentHost& host) : Document(host)
@@ -72,10 +56,11 @@ CHVADoc::CHVADoc(DocumentHost& host) : Document(host)
         ID_FRAME_NEXT, [this] { OnNextFrame(); }, [this](CommandUpdate& update) { OnUpdateStepFrame(update); });
     add_command(
         ID_FRAME_LAST, [this] { OnLastFrame(); }, [this](CommandUpdate& update) { OnUpdateLastFrame(update); });
-    for (const ColourCommand& colour : colour_commands) {
+    // A colour's place in the list is its index in the house-colour table.
+    for (int index = 0; index < static_cast<int>(resources::house_colours.size()); ++index) {
         add_command(
-            colour.id, [this, index = colour.colour_index] { OnHouseColour(index); },
-            [this, index = colour.colour_index](CommandUpdate& update) { OnUpdateHouseColour(update, index); });
+            resources::house_colours[static_cast<std::size_t>(index)].command_id, [this, index] { OnHouseColour(index); },
+            [this, index](CommandUpdate& update) { OnUpdateHouseColour(update, index); });
     }
     add_command(
         ID_VIEW_ANIMATION, [this] { OnViewAnimation(); },

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 TEST(ParallelJobs, EveryJobRunsOnceOnASlotOfItsOwnThreadCount)
@@ -36,6 +38,9 @@ TEST(ParallelJobs, AJobsExceptionReachesTheCallerAndStopsTheJobsNotBegun)
                                   ++started;
                                   if (i == 5)
                                       throw std::runtime_error("job 5 failed");
+                                  // Long enough that the other threads cannot run out of jobs
+                                  // while a loaded machine holds up the failing one.
+                                  std::this_thread::sleep_for(std::chrono::microseconds(50));
                               }),
                      std::runtime_error);
         EXPECT_LT(started, 10'000u) << threads << " threads";
