@@ -10,6 +10,7 @@
 #include "model/palette.h"
 #include "model/system_reason.h"
 #include "render/lighting.h"
+#include "render/shadow_picture.h"
 #include "render/sprite_files.h"
 #include "render/unit_drawing.h"
 #include "render/view_picture.h"
@@ -35,7 +36,7 @@ constexpr std::string_view render_usage =
     "       zeledit-cli render FILE.hva [same options but --output] [{facings}] {sheet}\n"
     "                          [{max-frames}] [{strict}]\n"
     "       zeledit-cli render FILE.hva [same options but --frame and --output] [{facings}]\n"
-    "                          {shp} [{max-frames}] [{strict}]\n"
+    "                          {shp} [{shadow}] [{max-frames}] [{strict}]\n"
     "  look options: [{palette}] [{light}] [{ambient}] [{diffuse}] [{light-dir}]\n"
     "                [{light-preset}] [{vpl}] [{transparent}] [{size}]\n"
     "  unit options: {unit} [{art}] [{turret-offset}] [{turret-turn}]";
@@ -106,6 +107,12 @@ const std::string render_help =
     "  sheet's cells) as the frames of one SHP sprite of the palette indices --indexed writes, on the\n"
     "  run's canvas (with --crop the common rectangle), each frame cut to what it draws and stored\n"
     "  compressed where that is smaller. It takes the refusals of --indexed and no --frame.\n"
+    "  --shadow (only with --shp) appends a shadow frame for every picture, picture i's being frame\n"
+    "  i + N/2 of the N frames: the voxels of every section shown, moved along the light (of\n"
+    "  --light-preset or --light-dir with --vpl, else the default) onto the ground, the plane z = 0\n"
+    "  under the model, and drawn through the same view as index 1 on index 0. The canvas grows to\n"
+    "  hold the shadows too, and --crop keeps them in the common rectangle. A light less than 1 degree\n"
+    "  above the ground in the view drawn casts none and is refused.\n"
     "  --unit draws the body FILE.hva with its turret FILEtur.hva/.vxl and barrel FILEbarl.hva/.vxl\n"
     "  found beside it (names in any case), in every picture of any of the options above; each part\n"
     "  runs through its own frames, and a run has as many as the part with the most. The turret and\n"
@@ -136,6 +143,7 @@ struct RenderRequest : ViewOptions, LookOptions, UnitOptions {
     bool indexed = false;
     std::optional<std::string> sheet;
     std::optional<std::string> shp;
+    bool shadow = false;
     bool strict = false;
     std::optional<TurretOffset> turret_offset;
     std::optional<double> turret_turn;
@@ -308,14 +316,15 @@ std::string named_pictures(const std::vector<RunPicture>& cut, bool facings)
 std::optional<int> fit_run_canvas(RunPictures& run, std::span<const std::uint32_t> frames, const RenderRequest& o,
                                   const Session& session)
 {
-    const RunCanvas canvas = fit_canvas(run, frames);
+    const RunCanvas canvas = o.shadow ? fit_canvas_with_shadows(run, frames) : fit_canvas(run, frames);
     run.look.canvas = canvas.size;
     if (canvas.cut.empty())
         return std::nullopt;
     const std::size_t pictures = frames.size() * run.facings.size();
     const std::string size = std::to_string(canvas.size.width) + "," + std::to_string(canvas.size.height);
     const std::string what = std::to_string(canvas.cut.size()) + " of " + std::to_string(pictures) +
-                             " pictures lose pixels at the edges of the " + size + " canvas (" +
+                             (o.shadow ? " pictures or their shadows" : " pictures") +
+                             " lose pixels at the edges of the " + size + " canvas (" +
                              named_pictures(canvas.cut, o.facings.has_value()) + ")";
     if (o.strict)
         return session.bad_file("zeledit-cli: " + o.file + ": " + what + "; --strict writes none of them");
@@ -422,16 +431,24 @@ int write_sheet(const RunPictures& run, std::vector<std::uint32_t> frames, const
     return session.bad_file(write_failure(*o.sheet, sheet.error) + "; " + json_fate(sheet, json_path));
 }
 
+// Why --shadow refuses a light that is (almost) level with the ground, or under it.
+constexpr const char* no_shadow_falls =
+    "--shadow: the light stands less than 1 degree above the ground in the view drawn, so it casts no "
+    "shadow there; choose another --view or light; no SHP was written";
+
 int write_shp(const RunPictures& run, std::span<const std::uint32_t> frames, const RenderRequest& o,
               const Session& session)
 {
-    const ShpFileOutcome written = write_shp_file(run, frames, o.crop, *o.shp);
+    const ShpFileOutcome written =
+        write_shp_file(run, frames, o.crop, *o.shp, o.shadow ? ShpShadows::appended : ShpShadows::none);
     switch (written.result) {
     case ShpFileOutcome::Result::written:
     case ShpFileOutcome::Result::cancelled:
         return exit_ok;
     case ShpFileOutcome::Result::nothing_drawn:
         return session.bad_file(nothing_cropped(o, "no SHP was written"));
+    case ShpFileOutcome::Result::no_shadow:
+        return session.usage_error(no_shadow_falls);
     case ShpFileOutcome::Result::write_failed:
         break;
     }
@@ -506,6 +523,8 @@ int render(const RenderRequest& o, const Session& session)
         run = indexed_run(std::move(run));
     if (auto refused = input_among_targets(o, run, inputs))
         return session.bad_file(*refused);
+    if (o.shadow && !shadows_fall(run))
+        return session.usage_error(no_shadow_falls);
 
     if (!o.all_frames && !o.sheet && !o.shp) {
         const std::uint32_t frame = o.frame.value_or(0);
@@ -563,6 +582,7 @@ const CommandLine<RenderRequest> render_line{
                 .offering(files("png")),
             value("shp", "OUT.shp", &RenderRequest::shp, non_empty("option --shp needs a name"))
                 .offering(files("shp")),
+            flag("shadow", &RenderRequest::shadow),
             flag("strict", &RenderRequest::strict),
             value("turret-offset", "F[,L[,H]]", &RenderRequest::turret_offset, turret_offset_named),
             value("turret-turn", "DEGREES", &RenderRequest::turret_turn, turret_turn_named),
@@ -576,6 +596,7 @@ const CommandLine<RenderRequest> render_line{
         {{"shp", "all-frames"}, {}, because("--shp writes every frame already, so --all-frames does not apply")},
         {{"shp", "output-dir"}, {}, because("--output-dir goes with --all-frames")},
         {{"shp", "frame"}, {}, because("--shp writes every frame, so --frame does not apply")},
+        {{"shadow"}, {"shp"}, because("--shadow adds shadow frames to the sprite of --shp OUT.shp, so it needs --shp")},
         // --sheet
         {{"sheet", "output"}, {}, because("--sheet writes OUT.png and OUT.json, not --output")},
         {{"sheet", "all-frames"}, {}, because("--sheet draws every frame already, so --all-frames does not apply")},

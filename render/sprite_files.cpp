@@ -8,6 +8,7 @@
 #include "render/indexed_picture.h"
 #include "render/lighting.h"
 #include "render/png_writer.h"
+#include "render/shadow_picture.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -23,6 +24,16 @@ std::string_view bytes_of(const std::vector<std::uint8_t>& bytes)
 PngChannels channels_of(const RunPictures& run)
 {
     return run.look.transparent ? PngChannels::rgba : PngChannels::rgb;
+}
+
+// The steps of one stage of a longer job, told as steps of the whole: `before` of `total` are done
+// when it starts.
+RunProgress stage_of(const RunProgress& progress, std::size_t before, std::size_t total)
+{
+    RunProgress stage{{}, progress.cancelled};
+    if (progress.report)
+        stage.report = [&progress, before, total](std::size_t done, std::size_t) { progress.tell(before + done, total); };
+    return stage;
 }
 
 } // namespace
@@ -190,12 +201,25 @@ SheetFilesOutcome write_sheet_files(const RunPictures& run, std::vector<std::uin
     return outcome;
 }
 
-ShpOutcome make_shp(const RunPictures& run, std::span<const std::uint32_t> frames, bool crop,
+ShpOutcome make_shp(const RunPictures& run, std::span<const std::uint32_t> frames, bool crop, ShpShadows shadows,
                     const RunProgress& progress)
 {
     ShpOutcome outcome;
     const std::size_t facings = run.facings.size();
-    const std::size_t total = frames.size() * facings;
+    const std::size_t cells = frames.size() * facings;
+    // One run per facing, drawing the shadows of that facing's pictures.
+    std::vector<RunPictures> shadow_runs;
+    if (shadows == ShpShadows::appended) {
+        for (std::size_t facing = 0; facing < facings; ++facing) {
+            std::optional<RunPictures> shadow = shadow_run(run, facing);
+            if (!shadow) {
+                outcome.result = ShpOutcome::Result::no_shadow;
+                return outcome;
+            }
+            shadow_runs.push_back(std::move(*shadow));
+        }
+    }
+    const std::size_t total = shadow_runs.empty() ? cells : 2 * cells;
     const auto add_frame = [&outcome](const PixelImage& picture) {
         outcome.shp.width = static_cast<std::uint16_t>(picture.width());
         outcome.shp.height = static_cast<std::uint16_t>(picture.height());
@@ -203,7 +227,15 @@ ShpOutcome make_shp(const RunPictures& run, std::span<const std::uint32_t> frame
             shp_frame_from_picture(indices_of(picture), outcome.shp.width, outcome.shp.height));
     };
     if (crop) {
-        const std::vector<TrimmedPicture> trimmed = trimmed_pictures(run, frames, progress);
+        std::vector<TrimmedPicture> trimmed = trimmed_pictures(run, frames, stage_of(progress, 0, total));
+        if (!shadow_runs.empty())
+            trimmed.resize(total);
+        for (std::size_t facing = 0; facing < shadow_runs.size() && !progress.stopped(); ++facing) {
+            std::vector<TrimmedPicture> shadow =
+                trimmed_pictures(shadow_runs[facing], frames, stage_of(progress, cells + facing * frames.size(), total));
+            for (std::size_t i = 0; i < shadow.size(); ++i)
+                trimmed[cells + i * facings + facing] = std::move(shadow[i]);
+        }
         if (progress.stopped()) {
             outcome.result = ShpOutcome::Result::cancelled;
             return outcome;
@@ -226,22 +258,28 @@ ShpOutcome make_shp(const RunPictures& run, std::span<const std::uint32_t> frame
             outcome.result = ShpOutcome::Result::cancelled;
             return outcome;
         }
-        add_frame(run.draw(frames[i / facings], i % facings, &lit_palettes));
+        const std::size_t cell = i % cells;
+        const std::uint32_t frame = frames[cell / facings];
+        const std::size_t facing = cell % facings;
+        add_frame(i < cells ? run.draw(frame, facing, &lit_palettes) : shadow_runs[facing].draw(frame, 0));
         progress.tell(i + 1, total);
     }
     return outcome;
 }
 
 ShpFileOutcome write_shp_file(const RunPictures& run, std::span<const std::uint32_t> frames, bool crop,
-                              const std::string& path, const RunProgress& progress)
+                              const std::string& path, ShpShadows shadows, const RunProgress& progress)
 {
     ShpFileOutcome outcome;
-    const ShpOutcome made = make_shp(run, frames, crop, progress);
+    const ShpOutcome made = make_shp(run, frames, crop, shadows, progress);
     switch (made.result) {
     case ShpOutcome::Result::made:
         break;
     case ShpOutcome::Result::nothing_drawn:
         outcome.result = ShpFileOutcome::Result::nothing_drawn;
+        return outcome;
+    case ShpOutcome::Result::no_shadow:
+        outcome.result = ShpFileOutcome::Result::no_shadow;
         return outcome;
     case ShpOutcome::Result::cancelled:
         outcome.result = ShpFileOutcome::Result::cancelled;

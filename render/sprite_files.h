@@ -84,22 +84,29 @@ struct SheetFilesOutcome {
 SheetFilesOutcome write_sheet_files(const RunPictures& run, std::vector<std::uint32_t> frames, bool crop,
                                     const std::string& sheet, const RunProgress& progress = {});
 
+// Whether an SHP of a run's pictures carries their shadows (render/shadow_picture.h) too.
+enum class ShpShadows { none, appended };
+
 // The SHP of an indexed run's pictures of `frames` in every facing, frame by frame as a sheet's
 // cells: each picture's palette indices on the run's canvas, or with `crop` on the run's common
-// rectangle, each frame cut to what it draws. With `crop`, refused when no picture draws anything.
+// rectangle, each frame cut to what it draws. With shadows appended, picture i's shadow is frame
+// i + N/2, of indices 0 and 1 on the same canvas (with `crop`, the rectangle common to pictures and
+// shadows); refused when some facing's light stands too low to cast one. With `crop`, refused
+// when no picture draws anything.
 struct ShpOutcome {
-    enum class Result { made, nothing_drawn, cancelled };
+    enum class Result { made, nothing_drawn, no_shadow, cancelled };
     Result result = Result::made;
     ShpFile shp;
 };
 ShpOutcome make_shp(const RunPictures& run, std::span<const std::uint32_t> frames, bool crop,
-                    const RunProgress& progress = {});
+                    ShpShadows shadows = ShpShadows::none, const RunProgress& progress = {});
 
 // make_shp written whole to `path` through the safe save.
 struct ShpFileOutcome {
-    enum class Result { written, nothing_drawn, cancelled, write_failed };
+    enum class Result { written, nothing_drawn, no_shadow, cancelled, write_failed };
     Result result = Result::written;
     int error = 0; // errno of a failed write
 };
 ShpFileOutcome write_shp_file(const RunPictures& run, std::span<const std::uint32_t> frames, bool crop,
-                              const std::string& path, const RunProgress& progress = {});
+                              const std::string& path, ShpShadows shadows = ShpShadows::none,
+                              const RunProgress& progress = {});
