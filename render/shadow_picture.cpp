@@ -13,8 +13,8 @@
 
 namespace {
 
-// The most times a part is drawn along its shadow's streak: enough for a light 2 degrees above
-// the ground over voxels of one unit.
+// The most steps a shadow's streak is drawn in: enough for the lowest light that casts one (at 1
+// degree a cell of one unit throws a streak 57 units long).
 constexpr int most_streak_steps = 64;
 
 // The longest side of any cell of the parts' sections, in the units of the voxel bounds.
