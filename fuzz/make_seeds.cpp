@@ -2,10 +2,13 @@
 // SPDX-FileCopyrightText: 2026 The ZelEdit developers
 
 // Writes the fuzz targets' seed corpus, made with the test fixture builders, into
-// OUTPUT/hva, OUTPUT/vxl, OUTPUT/shp, OUTPUT/vpl and OUTPUT/ini: valid files of every shape the readers accept.
+// OUTPUT/hva, OUTPUT/vxl, OUTPUT/shp, OUTPUT/vpl, OUTPUT/ini and OUTPUT/vox: valid files of every shape the
+// readers accept.
 #include "model/shp_file.h"
+#include "model/vox_file.h"
 #include "tests/support/hva_builder.h"
 #include "tests/support/sample_model.h"
+#include "tests/support/vox_builder.h"
 #include "tests/support/vpl_builder.h"
 #include "tests/support/vxl_writer.h"
 
@@ -129,6 +132,47 @@ std::map<std::string, std::string> ini_seeds()
                         "TurretOffset=1,,2\nbroken line\n[\n=value\n"}};
 }
 
+// The oldest layout, the program's own, and a scene graph as MagicaVoxel writes one: layers,
+// names, quarter turns, frames of motion and of models, chunks the reader skips.
+std::map<std::string, std::string> vox_seeds()
+{
+    namespace vox = test_support::vox;
+    std::map<std::string, std::string> seeds;
+    seeds["old.vox"] = vox::file(vox::size(2, 3, 1) + vox::voxels({{0, 0, 0, 1}, {1, 2, 0, 255}}));
+
+    VoxScene scene;
+    scene.models = {{3, 2, 2, {{2, 1, 1, 9}, {0, 0, 0, 4}}}, {1, 1, 4, {{0, 0, 3, 200}}}};
+    scene.palette[0] = {1, 2, 3, 4};
+    VoxInstance body;
+    body.name = "body";
+    body.models = {{0, 0}};
+    body.placements = {{0, *VoxRotation::from_byte(17), {1, -2, 3}}};
+    VoxInstance gun;
+    gun.name = "gun layer";
+    gun.name_from_layer = true;
+    gun.hidden = true;
+    gun.models = {{0, 1}, {3, 0}};
+    gun.placements = {{1, VoxRotation{}, {0, 0, 5}}, {4, *VoxRotation::from_byte(105), {0, 0, 6}}};
+    scene.instances = {body, gun};
+    seeds["written.vox"] = vox_file_bytes(scene);
+
+    const std::string graph =
+        vox::size(2, 2, 2) + vox::voxels({{0, 0, 0, 1}, {1, 1, 1, 2}}) + vox::size(3, 1, 1) +
+        vox::voxels({{2, 0, 0, 3}}) + vox::chunk("MATL", vox::int32(1) + vox::dictionary({{"_type", "_metal"}})) +
+        vox::transform(0, {}, 1, -1, {{{"_r", "50"}, {"_t", "10 0 0"}}}) + vox::group(1, {2, 4, 6}) +
+        vox::transform(2, {{"_name", "turret"}}, 3, 0, {{{"_t", "1 2 3"}, {"_f", "5"}}}) +
+        vox::shape(3, {{0, {}}}) +
+        vox::transform(4, {}, 5, 1, {{{"_t", "0 0 6"}, {"_f", "4"}}, {{"_t", "0 0 5"}, {"_f", "0"}}}) +
+        vox::shape(5, {{1, {{"_f", "0"}}}, {0, {{"_f", "2"}}}}) + vox::transform(6, {{"_hidden", "1"}}, 7, 0, {{}}) +
+        vox::group(7, {8}) + vox::transform(8, {}, 9, -1, {{{"_t", "1 0 0"}, {"_f", "1"}}, {{"_f", "3"}}}) +
+        vox::shape(9, {{1, {}}}) + vox::palette(vox_default_palette()) +
+        vox::layer(0, {{"_name", "base"}}) + vox::layer(1, {{"_name", "barrel"}, {"_hidden", "1"}}) +
+        vox::chunk("rCAM", vox::int32(0) + vox::dictionary({{"_mode", "pers"}})) +
+        vox::chunk("NOTE", vox::int32(1) + vox::text("red")) + vox::chunk("ABCD", "xyz", vox::chunk("EFGH", "in"));
+    seeds["graph.vox"] = vox::file(graph, 200);
+    return seeds;
+}
+
 bool write_all(const std::filesystem::path& folder, const std::map<std::string, std::string>& seeds)
 {
     std::filesystem::create_directories(folder);
@@ -154,7 +198,7 @@ int main(int argc, char** argv)
     const std::filesystem::path out = argv[1];
     return write_all(out / "vxl", vxl_seeds()) && write_all(out / "hva", hva_seeds()) &&
                    write_all(out / "shp", shp_seeds()) && write_all(out / "vpl", vpl_seeds()) &&
-                   write_all(out / "ini", ini_seeds())
+                   write_all(out / "ini", ini_seeds()) && write_all(out / "vox", vox_seeds())
                ? 0
                : 1;
 }
