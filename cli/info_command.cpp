@@ -16,7 +16,9 @@ namespace {
 constexpr std::string_view info_help =
     "  FILE is an .hva animation, whose voxel file lies beside it (or is named by --vxl),\n"
     "  or a .vxl voxel file alone, or an .shp sprite file: its canvas size and each frame's place,\n"
-    "  size, compression (raw, line lengths or transparent runs) and radar colour.\n"
+    "  size, compression (raw, line lengths or transparent runs) and radar colour, or a MagicaVoxel\n"
+    "  .vox scene: each model's size and voxel count, and each instance the scene graph places: its\n"
+    "  name, model, translation and rotation in every frame it moves at.\n"
     "  --json prints one JSON object instead of text.\n"
     "  --unit also lists the parts of the unit whose body is BODY.hva: its turret BODYtur.hva/.vxl\n"
     "  and barrel BODYbarl.hva/.vxl beside it (names in any case), each with its files, frames and\n"
@@ -158,6 +160,103 @@ int describe_shp(const InfoRequest& request, const Session& session)
     return exit_ok;
 }
 
+// A .vox name as text: UTF-8 as MagicaVoxel writes it, each byte that is not replaced.
+std::string vox_name(const std::string& bytes)
+{
+    return json_string(valid_utf8(bytes));
+}
+
+// The model's axis that each of x, y and z takes: "-y, +x, +z" is a quarter turn about z.
+std::string rotation_text(const VoxRotation& rotation)
+{
+    std::string text = "rotation " + std::to_string(rotation.byte()) + " (";
+    for (std::size_t row = 0; row < 3; ++row)
+        text.append(row > 0 ? ", " : "")
+            .append(rotation.sign[row] < 0 ? "-" : "+")
+            .append(1, "xyz"[rotation.column[row]]);
+    return text + (rotation.mirrors() ? "), mirrored" : ")");
+}
+
+std::string placement_text(const VoxPlacement& placement)
+{
+    const auto& t = placement.translation;
+    std::string text = "translation " + std::to_string(t[0]) + " " + std::to_string(t[1]) + " " + std::to_string(t[2]);
+    if (placement.rotation != VoxRotation{})
+        text += ", " + rotation_text(placement.rotation);
+    return text;
+}
+
+void print_vox_text(std::ostream& out, const std::string& path, const VoxScene& scene)
+{
+    out << "scene " << path << "\n"
+        << "  models: " << scene.models.size() << "\n";
+    for (std::size_t m = 0; m < scene.models.size(); ++m) {
+        const VoxModel& model = scene.models[m];
+        out << "  model " << m << ": " << model.size_x << " x " << model.size_y << " x " << model.size_z << ", "
+            << model.voxels.size() << (model.voxels.size() == 1 ? " voxel" : " voxels") << "\n";
+    }
+    out << "  frames: " << scene.frame_count() << "\n"
+        << "  instances: " << scene.instances.size() << "\n";
+    for (std::size_t i = 0; i < scene.instances.size(); ++i) {
+        const VoxInstance& instance = scene.instances[i];
+        out << "  instance " << i << ": " << vox_name(instance.name) << (instance.name_from_layer ? " (its layer's name)" : "")
+            << (instance.hidden ? ", hidden" : "") << "\n    ";
+        for (std::size_t k = 0; k < instance.models.size(); ++k) {
+            out << (k > 0 ? ", " : "") << "model " << instance.models[k].model;
+            if (instance.models.size() > 1)
+                out << " from frame " << instance.models[k].frame;
+        }
+        out << "\n";
+        for (const VoxPlacement& placement : instance.placements) {
+            out << "    ";
+            if (instance.placements.size() > 1)
+                out << "frame " << placement.frame << ": ";
+            out << placement_text(placement) << "\n";
+        }
+    }
+}
+
+void print_vox_json(std::ostream& out, const VoxScene& scene)
+{
+    out << "{\"scene\":{\"frame_count\":" << scene.frame_count() << ",\"models\":[";
+    for (std::size_t m = 0; m < scene.models.size(); ++m) {
+        const VoxModel& model = scene.models[m];
+        out << (m > 0 ? "," : "") << "{\"x_size\":" << model.size_x << ",\"y_size\":" << model.size_y
+            << ",\"z_size\":" << model.size_z << ",\"voxels\":" << model.voxels.size() << "}";
+    }
+    out << "],\"instances\":[";
+    for (std::size_t i = 0; i < scene.instances.size(); ++i) {
+        const VoxInstance& instance = scene.instances[i];
+        out << (i > 0 ? "," : "") << "{\"name\":" << vox_name(instance.name)
+            << ",\"name_from_layer\":" << (instance.name_from_layer ? "true" : "false")
+            << ",\"hidden\":" << (instance.hidden ? "true" : "false") << ",\"models\":[";
+        for (std::size_t k = 0; k < instance.models.size(); ++k)
+            out << (k > 0 ? "," : "") << "{\"frame\":" << instance.models[k].frame
+                << ",\"model\":" << instance.models[k].model << "}";
+        out << "],\"placements\":[";
+        for (std::size_t k = 0; k < instance.placements.size(); ++k) {
+            const VoxPlacement& p = instance.placements[k];
+            out << (k > 0 ? "," : "") << "{\"frame\":" << p.frame << ",\"translation\":[" << p.translation[0] << ","
+                << p.translation[1] << "," << p.translation[2] << "],\"rotation\":" << unsigned{p.rotation.byte()}
+                << ",\"mirrored\":" << (p.rotation.mirrors() ? "true" : "false") << "}";
+        }
+        out << "]}";
+    }
+    out << "]}}\n";
+}
+
+int describe_vox(const InfoRequest& request, const Session& session)
+{
+    VoxScene scene;
+    if (auto error = load_vox(request.file, scene))
+        return session.bad_file(*error);
+    if (request.json)
+        print_vox_json(session.out(), scene);
+    else
+        print_vox_text(session.out(), request.file, scene);
+    return exit_ok;
+}
+
 std::string sections_text(std::uint32_t count)
 {
     return std::to_string(count) + (count == 1 ? " section" : " sections");
@@ -230,10 +329,12 @@ int describe(const InfoRequest& request, const Session& session)
 {
     if (is_shp_path(request.file))
         return describe_shp(request, session);
+    if (is_vox_path(request.file))
+        return describe_vox(request, session);
     std::ostream& out = session.out();
     const FileKind kind = kind_of(request.file);
     if (kind == FileKind::unknown)
-        return session.usage_error("'" + request.file + "' is neither an .hva, a .vxl nor an .shp file");
+        return session.usage_error("'" + request.file + "' is neither an .hva, a .vxl, an .shp nor a .vox file");
 
     std::optional<VoxelAnimation> animation;
     VoxelModel model;
@@ -286,7 +387,7 @@ int describe(const InfoRequest& request, const Session& session)
 // --vxl names the voxel file of an animation; a voxel file alone has none.
 Reason voxel_file_alone(const InfoRequest& request)
 {
-    if (kind_of(request.file) == FileKind::model || is_shp_path(request.file))
+    if (kind_of(request.file) == FileKind::model || is_shp_path(request.file) || is_vox_path(request.file))
         return std::string("--vxl only goes with an .hva file");
     return std::nullopt;
 }
@@ -298,6 +399,8 @@ Reason unit_of_model(const InfoRequest& request)
         return std::string("--unit takes the body's .hva file, not a .vxl");
     if (is_shp_path(request.file))
         return std::string("--unit takes the body's .hva file, not an .shp");
+    if (is_vox_path(request.file))
+        return std::string("--unit takes the body's .hva file, not a .vox");
     return std::nullopt;
 }
 
@@ -305,7 +408,7 @@ Reason unit_of_model(const InfoRequest& request)
 
 const CommandLine<InfoRequest> info_line{
     .listing = {.name = "info",
-                .summary = "describe an .hva animation with its voxel file, a .vxl voxel file alone or an .shp sprite"},
+                .summary = "describe an .hva animation with its voxel file, a .vxl alone, an .shp sprite or a .vox scene"},
     .usage = "FILE [{vxl}] [{json}]\n       zeledit-cli info BODY.hva {unit} [{art}] [{json}]",
     .help = info_help,
     .usage_errors = UsageErrors::show_usage,
@@ -313,7 +416,7 @@ const CommandLine<InfoRequest> info_line{
     .options = with_options_of<InfoRequest>(
         unit_options(), {value("vxl", "VXL", &InfoRequest::voxel_path, as_is, "a file name").offering(files("vxl")),
                          flag("json", &InfoRequest::json, Repeats::yes)}),
-    .positionals = {positional("FILE", &InfoRequest::file).offering(files("hva|vxl|shp"))},
+    .positionals = {positional("FILE", &InfoRequest::file).offering(files("hva|vxl|shp|vox"))},
     .conflicts = {{{"vxl"}, {}, voxel_file_alone},
                   {{"unit"}, {}, unit_of_model},
                   {{"unit", "vxl"}, {}, because("--unit finds each part's voxel file beside its animation, so --vxl does not apply")},

@@ -103,12 +103,38 @@ std::optional<std::string> load_shp(const std::string& path, ShpFile& shp, Input
     return std::nullopt;
 }
 
-bool is_shp_path(std::string_view path)
+std::optional<std::string> load_vox(const std::string& path, VoxScene& scene, InputFiles* inputs)
 {
-    constexpr std::string_view ending = ".shp";
+    RegularFile file(path);
+    if (auto error = open_failure(path, file, inputs))
+        return error;
+    VoxReadResult read = read_vox(file);
+    if (!read.ok())
+        return file_error(path, read.error ? "is not a valid .vox file: " + read.describe() : read.describe());
+    scene = std::move(*read.scene);
+    return std::nullopt;
+}
+
+namespace {
+
+// `ending` in lower case.
+bool ends_with(std::string_view path, std::string_view ending)
+{
     return path.size() > ending.size() &&
            std::equal(ending.begin(), ending.end(), path.end() - static_cast<std::ptrdiff_t>(ending.size()),
                       [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+} // namespace
+
+bool is_shp_path(std::string_view path)
+{
+    return ends_with(path, ".shp");
+}
+
+bool is_vox_path(std::string_view path)
+{
+    return ends_with(path, ".vox");
 }
 
 std::optional<std::string> load_pair(const std::string& animation_path, const std::optional<std::string>& voxel_path,

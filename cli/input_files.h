@@ -5,6 +5,7 @@
 
 #include "model/same_file.h"
 #include "model/shp_file.h"
+#include "model/vox_file.h"
 #include "model/voxel_animation.h"
 #include "model/voxel_model.h"
 #include "model/voxel_pair.h"
@@ -33,8 +34,12 @@ std::optional<std::string> load_animation_bytes(const std::string& path, VoxelAn
 std::optional<std::string> load_model(const std::string& path, VoxelModel& model, InputFiles* inputs = nullptr);
 std::optional<std::string> load_shp(const std::string& path, ShpFile& shp, InputFiles* inputs = nullptr);
 
+std::optional<std::string> load_vox(const std::string& path, VoxScene& scene, InputFiles* inputs = nullptr);
+
 // Whether a path names an SHP sprite file, by its ending in any case.
 bool is_shp_path(std::string_view path);
+// Whether a path names a MagicaVoxel .vox file, by its ending in any case.
+bool is_vox_path(std::string_view path);
 
 // An .hva and its model: `voxel_path` when given, otherwise the one beside it in any case
 // (find_voxel_file). Refuses a pair whose section counts differ (sections_pair). The path of the

@@ -4,6 +4,7 @@
 #include "cli/commands.h"
 
 #include "model/shp_file.h"
+#include "model/vox_file.h"
 #include "tests/support/hva_builder.h"
 #include "tests/support/test_folder.h"
 #include "tests/support/real_data.h"
@@ -150,6 +151,8 @@ TEST(InfoCommand, WrongUsageGivesStatusTwo)
         {"tank.vxl", "--vxl", "other.vxl"},
         {"tank.shp", "--vxl", "other.vxl"},
         {"tank.shp", "--unit"},
+        {"tank.vox", "--vxl", "other.vxl"},
+        {"tank.VOX", "--unit"},
         {"notes.txt"},
         {"--json", "--"},
     };
@@ -252,6 +255,62 @@ TEST_F(InfoCommandFixture, DescribesASpriteFrameByFrame)
     EXPECT_EQ(refused.status, cli::exit_bad_file);
     EXPECT_EQ(refused.err, "zeledit-cli: " + damaged +
                                ": is not a valid SHP sprite file: the file ends after 20 bytes, in the headers of 3 frames\n");
+    EXPECT_EQ(refused.out, "");
+}
+
+TEST_F(InfoCommandFixture, DescribesAVoxSceneInstanceByInstance)
+{
+    VoxScene scene;
+    scene.models = {{3, 2, 1, {{0, 0, 0, 1}, {2, 1, 0, 2}}}, {1, 1, 1, {{0, 0, 0, 3}}}};
+    VoxInstance body;
+    body.name = "body";
+    body.models = {{0, 0}};
+    body.placements = {{0, *VoxRotation::from_byte(17), {1, -2, 3}}};
+    VoxInstance gun;
+    gun.name = "gun \xe2\x86\x92"; // UTF-8 stays as it is
+    gun.name_from_layer = true;
+    gun.hidden = true;
+    gun.models = {{0, 1}, {2, 0}};
+    gun.placements = {{0, VoxRotation{}, {0, 0, 5}}, {4, *VoxRotation::from_byte(4 | 0x10), {0, 0, 6}}};
+    scene.instances = {body, gun};
+    const std::string path = folder_.file("Tank.VOX");
+    ASSERT_TRUE(save_vox_file(path, scene).ok());
+
+    const InfoResult text = info({path});
+    EXPECT_EQ(text.status, cli::exit_ok) << text.err;
+    EXPECT_EQ(text.out, "scene " + path +
+                            "\n"
+                            "  models: 2\n"
+                            "  model 0: 3 x 2 x 1, 2 voxels\n"
+                            "  model 1: 1 x 1 x 1, 1 voxel\n"
+                            "  frames: 5\n"
+                            "  instances: 2\n"
+                            "  instance 0: \"body\"\n"
+                            "    model 0\n"
+                            "    translation 1 -2 3, rotation 17 (-y, +x, +z)\n"
+                            "  instance 1: \"gun \xe2\x86\x92\" (its layer's name), hidden\n"
+                            "    model 1 from frame 0, model 0 from frame 2\n"
+                            "    frame 0: translation 0 0 5\n"
+                            "    frame 4: translation 0 0 6, rotation 20 (-x, +y, +z), mirrored\n");
+
+    const InfoResult json = info({path, "--json"});
+    EXPECT_EQ(json.status, cli::exit_ok) << json.err;
+    EXPECT_EQ(json.out,
+              "{\"scene\":{\"frame_count\":5,\"models\":[{\"x_size\":3,\"y_size\":2,\"z_size\":1,\"voxels\":2},"
+              "{\"x_size\":1,\"y_size\":1,\"z_size\":1,\"voxels\":1}],\"instances\":["
+              "{\"name\":\"body\",\"name_from_layer\":false,\"hidden\":false,\"models\":[{\"frame\":0,\"model\":0}],"
+              "\"placements\":[{\"frame\":0,\"translation\":[1,-2,3],\"rotation\":17,\"mirrored\":false}]},"
+              "{\"name\":\"gun \xe2\x86\x92\",\"name_from_layer\":true,\"hidden\":true,"
+              "\"models\":[{\"frame\":0,\"model\":1},{\"frame\":2,\"model\":0}],"
+              "\"placements\":[{\"frame\":0,\"translation\":[0,0,5],\"rotation\":4,\"mirrored\":false},"
+              "{\"frame\":4,\"translation\":[0,0,6],\"rotation\":20,\"mirrored\":true}]}]}}\n");
+
+    const std::string damaged = write("cut.vox", vox_file_bytes(scene).substr(0, 30));
+    const InfoResult refused = info({damaged});
+    EXPECT_EQ(refused.status, cli::exit_bad_file);
+    EXPECT_EQ(refused.err, "zeledit-cli: " + damaged +
+                               ": is not a valid .vox file: the \"MAIN\" chunk at byte 8 claims 1,582 bytes of chunks "
+                               "inside it, but 10 bytes are left in the file\n");
     EXPECT_EQ(refused.out, "");
 }
 

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The ZelEdit developers
 
 // zeledit-cli as a user or a script runs it: the real program, its exit status and both streams.
+#include "model/vox_file.h"
 #include "tests/support/sample_model.h"
 #include "tests/support/test_folder.h"
 
@@ -56,7 +57,7 @@ const std::string program_usage =
     "\n"
     "commands:\n"
     "  info FILE [--vxl VXL] [--json]\n"
-    "      describe an .hva animation with its voxel file, a .vxl voxel file alone or an .shp sprite\n"
+    "      describe an .hva animation with its voxel file, a .vxl alone, an .shp sprite or a .vox scene\n"
     "  render FILE.hva [--vxl VXL] [options] --output OUT.png\n"
     "      draw one view of a frame into a PNG picture\n"
     "  pick FILE.hva [--vxl VXL] [options] X Y\n"
@@ -78,6 +79,9 @@ TEST(Program, ExitStatusAndOutputOfTheRealProgram)
     const std::string hva = folder.write("sample.hva", test_support::sample_hva().bytes());
     const std::string vxl = folder.write("sample.vxl", test_support::sample_vxl().bytes());
     const std::string missing = folder.file("missing.hva");
+    VoxScene scene;
+    scene.models = {{1, 1, 1, {{0, 0, 0, 1}}}};
+    const std::string vox = folder.write("scene.vox", vox_file_bytes(scene));
     const std::string rules = folder.write("rules.ini", "[VehicleTypes]\n1=SAMPLE\n[SAMPLE]\nTurret=yes\n");
     const std::string art = folder.write("art.ini", "[SAMPLE]\nVoxel=yes\n");
 
@@ -104,7 +108,9 @@ TEST(Program, ExitStatusAndOutputOfTheRealProgram)
          "       zeledit-cli info BODY.hva --unit [--art FILE] [--json]\n"
          "  FILE is an .hva animation, whose voxel file lies beside it (or is named by --vxl),\n"
          "  or a .vxl voxel file alone, or an .shp sprite file: its canvas size and each frame's place,\n"
-         "  size, compression (raw, line lengths or transparent runs) and radar colour.\n"
+         "  size, compression (raw, line lengths or transparent runs) and radar colour, or a MagicaVoxel\n"
+         "  .vox scene: each model's size and voxel count, and each instance the scene graph places: its\n"
+         "  name, model, translation and rotation in every frame it moves at.\n"
          "  --json prints one JSON object instead of text.\n"
          "  --unit also lists the parts of the unit whose body is BODY.hva: its turret BODYtur.hva/.vxl\n"
          "  and barrel BODYbarl.hva/.vxl beside it (names in any case), each with its files, frames and\n"
@@ -156,6 +162,7 @@ TEST(Program, ExitStatusAndOutputOfTheRealProgram)
          "",
          "zeledit-cli: " + missing + ": cannot be opened: No such file or directory\n"},
         {{"info", hva}, 0, "animation " + hva + "\n  name: \"", "", true},
+        {{"info", vox}, 0, "scene " + vox + "\n  models: 1\n  model 0: 1 x 1 x 1, 1 voxel\n", "", true},
         {{"info", hva, "--unit"}, 0, "animation " + hva + "\n  name: \"", "", true},
         {{"render", hva, "--unit", "--view", "game", "--turret-turn", "90", "--output", folder.file("out.png")}, 0, "", ""},
         {{"render", hva, "--unit", "--turret-turn", "400", "--output", folder.file("out.png")},
