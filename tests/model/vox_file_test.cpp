@@ -256,7 +256,7 @@ TEST(VoxFile, SceneGraphPlacesNamesAndMovesEachShape)
         vox::transform(4, {{"_name", ""}}, 5, 1, {{{"_t", "0 0 6"}, {"_f", "4"}}, {{"_t", "0 0 5"}, {"_f", "0"}}}) +
         vox::shape(5, {{1, {{"_f", "0"}}}, {0, {{"_f", "2"}}}}) +
         vox::transform(6, {{"_hidden", "1"}}, 8, 7, {{}}) + vox::group(8, {9}) +
-        vox::transform(9, {}, 10, -1, {{{"_t", "1 0 0"}, {"_f", "1"}}, {{"_t", "-2 0 0"}, {"_f", "3"}}}) +
+        vox::transform(9, {}, 10, -1, {{{"_t", "1 0 0"}, {"_r", "20"}, {"_f", "1"}}, {{"_t", "-2 0 0"}, {"_f", "3"}}}) +
         vox::shape(10, {{1, {}}}) + vox::chunk("rOBJ", vox::dictionary({{"_type", "_bloom"}})) +
         vox::layer(0, {{"_name", "unused"}}) + vox::layer(1, {{"_name", "barrel"}, {"_hidden", "1"}}) +
         vox::chunk("ABCD", "xyz", vox::chunk("EFGH", "inside"));
@@ -288,12 +288,13 @@ TEST(VoxFile, SceneGraphPlacesNamesAndMovesEachShape)
     EXPECT_EQ(barrel.model_at(3), 0u);
     EXPECT_EQ(barrel.placement_at(3).translation, (std::array<std::int32_t, 3>{10, 0, 5}));
 
-    // Under a hidden transform, two levels down: moved at the frames the inner transform moves.
+    // Under a hidden transform, two levels down: moved at the frames the inner transform moves,
+    // its own mirror (x to -x) applied before the root's turn: x takes -y, y takes -x.
     const VoxInstance& nested = scene.instances[2];
     EXPECT_EQ(nested.name, "");
     EXPECT_TRUE(nested.hidden);
     EXPECT_EQ(nested.placements,
-              (std::vector<VoxPlacement>{{1, quarter, {10, 1, 0}}, {3, quarter, {10, -2, 0}}}));
+              (std::vector<VoxPlacement>{{1, rotation(1 | 1 << 4 | 1 << 5), {10, 1, 0}}, {3, quarter, {10, -2, 0}}}));
     EXPECT_EQ(nested.placement_at(0), nested.placements[0]);
     EXPECT_EQ(scene.frame_count(), 5);
 }
