@@ -55,6 +55,8 @@ struct Look {
     Lighting lighting;
     // Background pixels 0x00000000 instead of the background colour; drawn pixels keep alpha 0xff.
     bool transparent = false;
+    // The background colour instead of the views' own, where the picture is not transparent.
+    std::optional<Rgb> background;
     // The picture's size in pixels (unset: 512 by 512 for a view, 256 by 256 for the browser),
     // with the logical origin at pixel (width div 2 + pan_x, height div 2 + pan_y).
     std::optional<CanvasSize> canvas;

@@ -110,7 +110,7 @@ std::uint32_t RunPictures::background() const
 {
     if (look.transparent)
         return 0x00000000u;
-    return to_pixel(!browser && view.focused ? focused_view_background : view_background);
+    return to_pixel(look.background.value_or(!browser && view.focused ? focused_view_background : view_background));
 }
 
 RunCanvas fit_canvas(const RunPictures& run, std::span<const std::uint32_t> frames)

@@ -20,7 +20,7 @@ void require_size(const PixelBuffer& target, CanvasSize size, const char* what)
 
 std::uint32_t background_pixel(const Look& look, Rgb colour)
 {
-    return look.transparent ? 0x00000000u : to_pixel(colour);
+    return look.transparent ? 0x00000000u : to_pixel(look.background.value_or(colour));
 }
 
 // The pixel of the logical origin: the canvas centre moved by the pan.
