@@ -8,7 +8,10 @@
 #include "cli/unit_options.h"
 #include "cli/view_options.h"
 #include "model/palette.h"
+#include "model/safe_save.h"
 #include "model/system_reason.h"
+#include "render/cameo_file.h"
+#include "render/cameo_picture.h"
 #include "render/lighting.h"
 #include "render/shadow_picture.h"
 #include "render/sprite_files.h"
@@ -17,6 +20,7 @@
 #include "resources/house_colours.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -37,6 +41,9 @@ constexpr std::string_view render_usage =
     "                          [{max-frames}] [{strict}]\n"
     "       zeledit-cli render FILE.hva [same options but --frame and --output] [{facings}]\n"
     "                          {shp} [{shadow}] [{max-frames}] [{strict}]\n"
+    "       zeledit-cli render FILE.hva [{vxl}] [{frame}] [{turn}] [{house-colour}]\n"
+    "                          [{hide}] [look options but --size] [{indexed}] [unit options]\n"
+    "                          {cameo} [{cameo-size}]\n"
     "  look options: [{palette}] [{light}] [{ambient}] [{diffuse}] [{light-dir}]\n"
     "                [{light-preset}] [{vpl}] [{transparent}] [{size}]\n"
     "  unit options: {unit} [{art}] [{turret-offset}] [{turret-turn}]";
@@ -113,6 +120,16 @@ const std::string render_help =
     "  under the model, and drawn through the same view as index 1 on index 0. The canvas grows to\n"
     "  hold the shadows too, and --crop keeps them in the common rectangle. A light less than 1 degree\n"
     "  above the ground in the view drawn casts none and is refused.\n"
+    "  --cameo OUT.png|OUT.shp writes the build icon (cameo) the games show in their sidebar: frame\n"
+    "  --frame N (default 0) in the games' camera, at the largest zoom at which all it draws fits the\n"
+    "  game's cameo size, centred. OUT.png is a PNG of exactly that size (true colour, or palette\n"
+    "  indices with --indexed), OUT.shp a one-frame SHP of the indices --indexed writes.\n"
+    "  --cameo-size ts (64 by 48) or ra2 (60 by 48) picks the game; without it --light-preset picks\n"
+    "  it, else ts. As the games' cameos are opaque, the background is the darkest colour of the\n"
+    "  palette in use but index 0; with --transparent it is index 0 (alpha 0 in a true-colour PNG). A\n"
+    "  model too large even at zoom 1/4 is cut, with a warning. --cameo takes no --output,\n"
+    "  --all-frames, --sheet, --shp, --zoom, --size, --crop, --browser, --grid, --focused, --select\n"
+    "  or --view but game; OUT.shp also takes the refusals of --indexed.\n"
     "  --unit draws the body FILE.hva with its turret FILEtur.hva/.vxl and barrel FILEbarl.hva/.vxl\n"
     "  found beside it (names in any case), in every picture of any of the options above; each part\n"
     "  runs through its own frames, and a run has as many as the part with the most. The turret and\n"
@@ -144,6 +161,8 @@ struct RenderRequest : ViewOptions, LookOptions, UnitOptions {
     std::optional<std::string> sheet;
     std::optional<std::string> shp;
     bool shadow = false;
+    std::optional<std::string> cameo;
+    std::optional<CameoGame> cameo_game;
     bool strict = false;
     std::optional<TurretOffset> turret_offset;
     std::optional<double> turret_turn;
@@ -218,6 +237,63 @@ Reason facings_without_game_view(const RenderRequest& o)
     return std::nullopt;
 }
 
+// The file --cameo writes, told by the name's ending in any case; nothing for another ending.
+std::optional<CameoFormat> cameo_format(const std::string& name)
+{
+    std::string ending = std::filesystem::path(name).extension().string();
+    std::transform(ending.begin(), ending.end(), ending.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (ending == ".png")
+        return CameoFormat::png;
+    if (ending == ".shp")
+        return CameoFormat::shp;
+    return std::nullopt;
+}
+
+Reason cameo_named_png_or_shp(const RenderRequest& o)
+{
+    if (!cameo_format(*o.cameo))
+        return "--cameo writes a PNG picture or an SHP sprite, so its name must end in .png or .shp, not '" +
+               *o.cameo + "'";
+    return std::nullopt;
+}
+
+Reason cameo_game_named(const std::string& word, CameoGame& game)
+{
+    if (word == "ts")
+        game = CameoGame::tiberian_sun;
+    else if (word == "ra2")
+        game = CameoGame::red_alert_2;
+    else
+        return "--cameo-size takes ts (Tiberian Sun, 64 by 48) or ra2 (Red Alert 2, 60 by 48), not '" + word + "'";
+    return std::nullopt;
+}
+
+// The game whose cameo size --cameo draws: --cameo-size, else the game of --light-preset.
+CameoGame cameo_game(const RenderRequest& o)
+{
+    if (o.cameo_game)
+        return *o.cameo_game;
+    return o.light_preset == LightPreset::red_alert_2 ? CameoGame::red_alert_2 : CameoGame::tiberian_sun;
+}
+
+Reason cameo_in_game_view(const RenderRequest& o)
+{
+    if (o.direction != ViewDirection::game)
+        return std::string("--cameo draws the games' camera, so --view does not apply (or give --view game)");
+    return std::nullopt;
+}
+
+// An SHP cameo holds palette indices, which light by the formula does not draw (see formula_light_unindexed).
+auto cameo_shp_lit_by(std::string option)
+{
+    return [option](const RenderRequest& o) -> Reason {
+        if (cameo_format(*o.cameo) == CameoFormat::shp)
+            return formula_light_unindexed("--cameo OUT.shp", option);
+        return std::nullopt;
+    };
+}
+
 // What is drawn: one model, or with --unit the parts of a unit.
 struct Scene {
     VoxelAnimation animation;
@@ -229,9 +305,12 @@ struct Scene {
 
 RunPictures run_pictures(const Scene& scene, const RenderRequest& o, const Look& look)
 {
+    ViewOptions view = o;
+    if (o.cameo)
+        view.direction = ViewDirection::game; // a cameo is drawn as the games draw their units
     std::vector<Matrix34> facings;
     for (int k = 0; k < o.facings.value_or(1); ++k)
-        facings.push_back(o.orientation(k, o.facings.value_or(1)));
+        facings.push_back(view.orientation(k, o.facings.value_or(1)));
     return {scene.unit ? unit_parts(*scene.unit, 0)
                        : single_part(scene.model, scene.animation, scene.selected, scene.hidden),
             o.browser, {Matrix34::identity(), o.zoom.value_or(4), o.grid, o.focused}, facings, look, std::nullopt};
@@ -269,6 +348,31 @@ std::string nothing_cropped(const RenderRequest& o, const char* written)
 std::string write_failure(const std::string& path, int error)
 {
     return "zeledit-cli: " + path + ": cannot be written: " + system_reason(error);
+}
+
+// Fits the picture of --frame into the game's cameo size and writes it; warns when even the
+// smallest zoom cuts the model.
+int write_cameo(RunPictures run, const RenderRequest& o, const Session& session)
+{
+    const std::uint32_t frame = o.frame.value_or(0);
+    const CanvasSize size = cameo_size(cameo_game(o));
+    const std::string cameo_name = std::to_string(size.width) + " by " + std::to_string(size.height) + " cameo";
+    const FittedCameo cameo = fit_cameo(std::move(run), frame, size);
+    switch (cameo.result) {
+    case FittedCameo::Result::fitted:
+        break;
+    case FittedCameo::Result::nothing_drawn:
+        return session.bad_file("zeledit-cli: " + o.file + ": frame " + std::to_string(frame) +
+                                " draws nothing, so there is no " + cameo_name + "; no cameo was written");
+    case FittedCameo::Result::cut:
+        session.err() << "zeledit-cli: warning: " << o.file << ": frame " << frame << " does not fit the "
+                      << cameo_name << " even at zoom 1/4, so its edges are cut\n";
+        break;
+    }
+    const SaveResult saved = save_file_safely(*o.cameo, cameo_file_bytes(cameo.run, frame, *cameo_format(*o.cameo)));
+    if (!saved.ok())
+        return session.bad_file(write_failure(*o.cameo, saved.error));
+    return exit_ok;
 }
 
 int write_one_picture(const RunPictures& run, const RenderRequest& o, const Session& session)
@@ -386,6 +490,8 @@ std::optional<std::string> input_among_targets(const RenderRequest& o, const Run
     }
     if (o.shp)
         return input_as_target(*o.shp, inputs);
+    if (o.cameo)
+        return input_as_target(*o.cameo, inputs);
     if (!o.all_frames)
         return input_as_target(*o.output, inputs);
     if (nothing_to_draw(run) || frames > o.max_frames.value_or(default_max_frames))
@@ -458,7 +564,7 @@ int write_shp(const RunPictures& run, std::span<const std::uint32_t> frames, con
 // What a refused run did not write.
 const char* nothing_written(const RenderRequest& o)
 {
-    return o.sheet ? "no sheet was written" : o.shp ? "no SHP was written" : o.all_frames ? "no frames were written" : "no picture was written";
+    return o.sheet ? "no sheet was written" : o.shp ? "no SHP was written" : o.all_frames ? "no frames were written" : o.cameo ? "no cameo was written" : "no picture was written";
 }
 
 // Warns of the sections the frames leave out for a flaw, and refuses a run that can draw nothing
@@ -519,7 +625,7 @@ int render(const RenderRequest& o, const Session& session)
         return session.bad_file(*error);
     look.house_colour = o.house_colour;
     RunPictures run = run_pictures(scene, o, look);
-    if (o.indexed || o.shp)
+    if (o.indexed || o.shp || (o.cameo && cameo_format(*o.cameo) == CameoFormat::shp))
         run = indexed_run(std::move(run));
     if (auto refused = input_among_targets(o, run, inputs))
         return session.bad_file(*refused);
@@ -530,7 +636,7 @@ int render(const RenderRequest& o, const Session& session)
         const std::uint32_t frame = o.frame.value_or(0);
         if (auto refused = warn_of_undrawable(scene, {&frame, 1}, o, session))
             return *refused;
-        return write_one_picture(run, o, session);
+        return o.cameo ? write_cameo(std::move(run), o, session) : write_one_picture(run, o, session);
     }
     // Status 1, not 0: a script that asked for sprites and got none must notice.
     if (const char* nothing = nothing_to_draw(run))
@@ -584,6 +690,10 @@ const CommandLine<RenderRequest> render_line{
                 .offering(files("shp")),
             flag("shadow", &RenderRequest::shadow),
             flag("strict", &RenderRequest::strict),
+            value("cameo", "OUT.png|OUT.shp", &RenderRequest::cameo, non_empty("option --cameo needs a name"))
+                .offering(files("png|shp")),
+            value("cameo-size", "ts|ra2", &RenderRequest::cameo_game, cameo_game_named)
+                .offering(one_of({"ts", "ra2"})),
             value("turret-offset", "F[,L[,H]]", &RenderRequest::turret_offset, turret_offset_named),
             value("turret-turn", "DEGREES", &RenderRequest::turret_turn, turret_turn_named),
         }))),
@@ -607,12 +717,32 @@ const CommandLine<RenderRequest> render_line{
         {{"all-frames"}, {"sheet", "output-dir"}, because("--all-frames needs --output-dir DIR")},
         {{"all-frames", "output"}, {"sheet"}, because("--all-frames writes into --output-dir, not --output")},
         {{"all-frames", "frame"}, {"sheet"}, because("--all-frames draws every frame, so --frame does not apply")},
+        // --cameo: one picture of one frame in the games' camera, of the game's cameo size
+        {{"cameo"}, {}, cameo_named_png_or_shp},
+        {{"cameo-size"}, {"cameo"}, because("--cameo-size picks the size of --cameo")},
+        {{"cameo", "output"}, {}, because("--cameo writes OUT.png or OUT.shp, not --output")},
+        {{"cameo", "all-frames"}, {}, because("--cameo draws one frame, so --all-frames does not apply")},
+        {{"cameo", "sheet"}, {}, because("--cameo and --sheet each write a file of their own; give one of them")},
+        {{"cameo", "shp"}, {}, because("--shp writes every picture of a run; for a one-frame SHP cameo give --cameo OUT.shp alone")},
+        {{"cameo", "zoom"}, {}, because("--cameo picks the zoom that fits the model into the cameo, so --zoom does not apply")},
+        {{"cameo", "size"}, {}, because("a cameo has the game's size, so --size does not apply; --cameo-size ts|ra2 picks the game")},
+        {{"cameo", "crop"}, {}, because("a cameo has the game's size, so --crop does not apply")},
+        {{"cameo", "browser"}, {}, because("--cameo draws the games' camera, so --browser does not apply")},
+        {{"cameo", "view"}, {}, cameo_in_game_view},
+        {{"cameo", "grid"}, {}, because("--cameo draws the model as the game shows it, so --grid does not apply")},
+        {{"cameo", "focused"}, {}, because("--cameo draws the model as the game shows it, so --focused does not apply")},
+        {{"cameo", "select"}, {}, because("--cameo draws the model as the game shows it, so --select does not apply")},
+        {{"cameo", "light"}, {"vpl"}, cameo_shp_lit_by("--light")},
+        {{"cameo", "ambient"}, {"vpl"}, cameo_shp_lit_by("--ambient")},
+        {{"cameo", "diffuse"}, {"vpl"}, cameo_shp_lit_by("--diffuse")},
+        {{"cameo", "light-dir"}, {"vpl"}, cameo_shp_lit_by("--light-dir")},
+        {{"cameo", "light-preset"}, {"vpl"}, cameo_shp_lit_by("--light-preset")},
         // one picture
         {{"output-dir"}, {"sheet", "all-frames", "shp"}, because("--output-dir goes with --all-frames")},
         {{"max-frames"}, {"sheet", "all-frames", "shp"}, because("--max-frames goes with --all-frames, --sheet or --shp")},
         {{"strict"}, {"sheet", "all-frames", "shp"},
          because("--strict checks the pictures of --all-frames, --sheet or --shp, which a single --output is not")},
-        {{}, {"sheet", "all-frames", "output", "shp"}, because("no --output file given")},
+        {{}, {"sheet", "all-frames", "output", "shp", "cameo"}, because("no --output file given")},
         {{"facings"}, {"sheet", "all-frames", "shp"},
          because("--facings draws several pictures, so it needs --all-frames --output-dir DIR, --sheet OUT.png or --shp OUT.shp")},
         // every run
