@@ -128,8 +128,8 @@ const std::string render_help =
     "  it, else ts. As the games' cameos are opaque, the background is the darkest colour of the\n"
     "  palette in use but index 0; with --transparent it is index 0 (alpha 0 in a true-colour PNG). A\n"
     "  model too large even at zoom 1/4 is cut, with a warning. --cameo takes no --output,\n"
-    "  --all-frames, --sheet, --shp, --zoom, --size, --crop, --browser, --grid, --focused, --select\n"
-    "  or --view but game; OUT.shp also takes the refusals of --indexed.\n"
+    "  --all-frames, --sheet, --shp, --zoom, --size, --crop, --facings, --browser, --grid, --focused,\n"
+    "  --select or --view but game; OUT.shp also takes the refusals of --indexed.\n"
     "  --unit draws the body FILE.hva with its turret FILEtur.hva/.vxl and barrel FILEbarl.hva/.vxl\n"
     "  found beside it (names in any case), in every picture of any of the options above; each part\n"
     "  runs through its own frames, and a run has as many as the part with the most. The turret and\n"
@@ -564,7 +564,11 @@ int write_shp(const RunPictures& run, std::span<const std::uint32_t> frames, con
 // What a refused run did not write.
 const char* nothing_written(const RenderRequest& o)
 {
-    return o.sheet ? "no sheet was written" : o.shp ? "no SHP was written" : o.all_frames ? "no frames were written" : o.cameo ? "no cameo was written" : "no picture was written";
+    return o.sheet        ? "no sheet was written"
+           : o.shp        ? "no SHP was written"
+           : o.all_frames ? "no frames were written"
+           : o.cameo      ? "no cameo was written"
+                          : "no picture was written";
 }
 
 // Warns of the sections the frames leave out for a flaw, and refuses a run that can draw nothing
@@ -727,6 +731,7 @@ const CommandLine<RenderRequest> render_line{
         {{"cameo", "zoom"}, {}, because("--cameo picks the zoom that fits the model into the cameo, so --zoom does not apply")},
         {{"cameo", "size"}, {}, because("a cameo has the game's size, so --size does not apply; --cameo-size ts|ra2 picks the game")},
         {{"cameo", "crop"}, {}, because("a cameo has the game's size, so --crop does not apply")},
+        {{"cameo", "facings"}, {}, because("--cameo draws facing 0 alone, so --facings does not apply")},
         {{"cameo", "browser"}, {}, because("--cameo draws the games' camera, so --browser does not apply")},
         {{"cameo", "view"}, {}, cameo_in_game_view},
         {{"cameo", "grid"}, {}, because("--cameo draws the model as the game shows it, so --grid does not apply")},

@@ -132,7 +132,7 @@ TEST_F(CameoRender, Refusals)
         {{"--cameo", png.string(), "--view", "top"}, 2, "--view does not apply"},
         {{"--cameo", png.string(), "--browser"}, 2, "--browser does not apply"},
         {{"--cameo", png.string(), "--grid"}, 2, "--grid does not apply"},
-        {{"--cameo", png.string(), "--view", "game", "--facings", "8"}, 2, "--facings"},
+        {{"--cameo", png.string(), "--view", "game", "--facings", "8"}, 2, "--facings does not apply"},
         {{"--cameo", shp.string(), "--light-preset", "ts"}, 2, "--light-preset without --vpl"},
         {{"--cameo", png.string(), "--indexed", "--light"}, 2, "--light without --vpl"},
         {{"--cameo", png.string(), "--hide", "0,1"}, 1, "frame 0 draws nothing"},
