@@ -52,7 +52,8 @@ TEST_F(CameoRender, EveryFileHasTheGamesSizeAndTheSameIndices)
         SCOPED_TRACE(::testing::PrintToString(c.options));
         std::vector<std::string> args{hva, "--house-colour", "red"};
         args.insert(args.end(), c.options.begin(), c.options.end());
-        const fs::path coloured = dir / "cameo.png", indexed = dir / "indexed.png", sprite = dir / "cameo.shp";
+        // The ending is told in any case.
+        const fs::path coloured = dir / "cameo.png", indexed = dir / "indexed.png", sprite = dir / "cameo.SHP";
         for (const auto& [path, extra] : {std::pair{coloured, std::vector<std::string>{}},
                                           std::pair{indexed, std::vector<std::string>{"--indexed"}},
                                           std::pair{sprite, std::vector<std::string>{}}}) {
