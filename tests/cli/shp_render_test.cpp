@@ -145,6 +145,7 @@ protected:
     void SetUp() override
     {
         ViewCommandTest::SetUp();
+        vpl = dir / "voxels.vpl";
         write_file(dir / "post.vxl", test_support::post_vxl().bytes());
         write_file(dir / "post.hva", test_support::post_hva().bytes());
         write_file(vpl, test_support::vpl_bytes(test_support::shifted_tables(32)));
@@ -162,7 +163,7 @@ protected:
         return last.status == 0 ? read_back(out) : ShpFile{};
     }
 
-    fs::path vpl = dir / "voxels.vpl";
+    fs::path vpl; // in the test's own folder, set once SetUp has made it
     CommandResult last;
 };
 
