@@ -107,6 +107,18 @@ const std::vector<Option<LookOptions>>& look_options()
     return options;
 }
 
+const std::vector<Option<LookOptions>>& game_light_options()
+{
+    static const std::vector<Option<LookOptions>> options = [] {
+        std::vector<Option<LookOptions>> chosen;
+        for (const Option<LookOptions>& option : look_options())
+            if (option.rule.name == "light-preset" || option.rule.name == "vpl")
+                chosen.push_back(option);
+        return chosen;
+    }();
+    return options;
+}
+
 std::optional<std::string> make_look(const LookOptions& options, Look& look, InputFiles* inputs)
 {
     look = Look{};

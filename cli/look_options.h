@@ -42,6 +42,10 @@ struct LookOptions {
 // --size.
 const std::vector<Option<LookOptions>>& look_options();
 
+// --light-preset and --vpl alone: the game lighting of the commands that take no other look option
+// (thumbnail, and pick, whose hits pass over the voxels the tables leave undrawn).
+const std::vector<Option<LookOptions>>& game_light_options();
+
 // The look the options ask for, the palette and voxel lighting files read (and added to `inputs`
 // when given); otherwise the one line that names the file and says why it was refused.
 std::optional<std::string> make_look(const LookOptions& options, Look& look, InputFiles* inputs = nullptr);

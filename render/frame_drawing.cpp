@@ -8,6 +8,7 @@
 #include "model/voxel_animation.h"
 #include "model/voxel_model.h"
 #include "render/draw_entry.h"
+#include "render/section_drawing.h"
 #include "render/undrawable_sections.h"
 #include "render/unit_drawing.h"
 
@@ -110,12 +111,19 @@ void VoxelModel::draw_frame(std::uint32_t frame, DrawSurface& surface, const Vox
 std::int32_t VoxelModel::pick_section(std::uint32_t frame, const VoxelAnimation& animation, const Matrix34& view,
                                       std::span<const std::uint8_t> hidden, std::int32_t x, std::int32_t y) const
 {
-    const DrawList list = build_draw_list(*this, frame, animation, view);
+    return ::pick_section(*this, frame, animation, view, hidden, x, y, Lighting{});
+}
+
+std::int32_t pick_section(const VoxelModel& model, std::uint32_t frame, const VoxelAnimation& animation,
+                          const Matrix34& view, std::span<const std::uint8_t> hidden, std::int32_t x, std::int32_t y,
+                          const Lighting& lighting)
+{
+    const DrawList list = build_draw_list(model, frame, animation, view);
     // Front to back: exactly the reverse of the drawing order.
     for (auto entry = list.entries.rbegin(); entry != list.entries.rend(); ++entry) {
         if (flag_set(hidden, entry->index))
             continue;
-        if (sections[entry->index].hit(x, y, *entry->matrix))
+        if (hit_drawn(model.sections[entry->index], x, y, *entry->matrix, lighting))
             return static_cast<std::int32_t>(entry->index);
     }
     return -1;

@@ -23,3 +23,9 @@ class VoxelModel;
 void draw_frame(const VoxelModel& model, std::uint32_t frame, DrawSurface& surface, const VoxelAnimation& animation,
                 const Matrix34& view, const Look& look, std::span<const std::uint8_t> selected = {},
                 std::span<const std::uint8_t> hidden = {}, LitPaletteStore* lit_palettes = nullptr);
+
+// The front-most visible section with a voxel over logical (x, y) that `lighting` draws, or -1:
+// VoxelModel::pick_section, passing over the voxels the games' tables leave undrawn.
+std::int32_t pick_section(const VoxelModel& model, std::uint32_t frame, const VoxelAnimation& animation,
+                          const Matrix34& view, std::span<const std::uint8_t> hidden, std::int32_t x, std::int32_t y,
+                          const Lighting& lighting);

@@ -9,6 +9,7 @@
 #include "render/look.h"
 #include "render/pixel_surface.h"
 
+#include <cstdint>
 #include <optional>
 
 class DrawSurface;
@@ -46,3 +47,8 @@ private:
 void draw_section(const VoxelSection& section, DrawSurface& surface, SectionColours& colours, const Matrix34& matrix);
 void draw_section(const VoxelSection& section, DrawSurface& surface, const Palette& palette, const Matrix34& matrix,
                   const Lighting& lighting);
+
+// Whether a voxel that draw_section draws under `lighting` covers logical (x, y): VoxelSection::hit,
+// passing over the voxels whose section the games' tables lack.
+bool hit_drawn(const VoxelSection& section, std::int32_t x, std::int32_t y, const Matrix34& matrix,
+               const Lighting& lighting);

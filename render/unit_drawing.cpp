@@ -124,7 +124,7 @@ void draw_parts(std::span<const DrawnPart> parts, DrawSurface& surface, const Ma
 }
 
 std::optional<PartSection> pick_part_section(std::span<const DrawnPart> parts, const Matrix34& view, std::int32_t x,
-                                             std::int32_t y)
+                                             std::int32_t y, const Lighting& lighting)
 {
     const PartsDrawList list = build_parts_list(parts, view);
     // Front to back: exactly the reverse of the drawing order.
@@ -133,7 +133,7 @@ std::optional<PartSection> pick_part_section(std::span<const DrawnPart> parts, c
         const std::uint32_t index = entry->entry->index;
         if (flag_set(part.hidden, index))
             continue;
-        if (part.model.sections[index].hit(x, y, *entry->entry->matrix))
+        if (hit_drawn(part.model.sections[index], x, y, *entry->entry->matrix, lighting))
             return PartSection{entry->part, index};
     }
     return std::nullopt;

@@ -31,9 +31,10 @@ struct PartSection {
     friend bool operator==(const PartSection&, const PartSection&) = default;
 };
 
-// The front-most visible section with a voxel over logical (x, y), as pick_section for one model.
+// The front-most visible section with a voxel over logical (x, y) that `lighting` draws, as
+// pick_section for one model.
 std::optional<PartSection> pick_part_section(std::span<const DrawnPart> parts, const Matrix34& view, std::int32_t x,
-                                             std::int32_t y);
+                                             std::int32_t y, const Lighting& lighting = {});
 
 // The turret's (and the barrel's) placement: turned about the body's vertical axis, clockwise
 // seen from above, then moved by the offset in bound units (forward along x, right along y, up

@@ -558,23 +558,49 @@ void VoxelSection::draw(DrawSurface& surface, const Palette& palette, const Matr
     draw_section(*this, surface, palette, matrix, Lighting{});
 }
 
-bool VoxelSection::hit(std::int32_t x, std::int32_t y, const Matrix34& matrix) const
+namespace {
+
+// Whether a voxel that `drawn` lets through, placed as draw() places it, covers logical (x, y).
+template <typename Drawn>
+bool hit_voxel(const VoxelSection& section, std::int32_t x, std::int32_t y, const Matrix34& matrix, const Drawn& drawn)
 {
-    const render_detail::SectionWalk walk = render_detail::plan_walk(*this, matrix);
+    const render_detail::SectionWalk walk = render_detail::plan_walk(section, matrix);
     // Only squares with their corner at x - 1 or x (and y - 1 or y) can cover the point; at the
     // bottom of the 32-bit range x - 1 wraps around, and then every run is looked at.
     Window near;
     if (x != std::numeric_limits<std::int32_t>::min() && y != std::numeric_limits<std::int32_t>::min())
         near = {std::int64_t{x} - 1, x, std::int64_t{y} - 1, y};
-    return render_detail::walk_section(*this, walk, [&](const VoxelRun& run) {
+    return render_detail::walk_section(section, walk, [&](const VoxelRun& run) {
         if (PositionBox(run).outside(near))
             return false;
         // Unsigned differences, so that squares at the edge of the 32-bit range wrap like the
         // positions that placed them.
-        return each_voxel(run, [x, y](std::int32_t left, std::int32_t top, const std::uint8_t*) {
+        return each_voxel(run, [x, y, &drawn](std::int32_t left, std::int32_t top, const std::uint8_t* voxel) {
             const std::uint32_t across = static_cast<std::uint32_t>(x) - static_cast<std::uint32_t>(left);
             const std::uint32_t down = static_cast<std::uint32_t>(y) - static_cast<std::uint32_t>(top);
-            return across <= 1 && down <= 1;
+            return across <= 1 && down <= 1 && drawn(voxel);
         });
     });
+}
+
+} // namespace
+
+bool VoxelSection::hit(std::int32_t x, std::int32_t y, const Matrix34& matrix) const
+{
+    return hit_voxel(*this, x, y, matrix, [](const std::uint8_t*) { return true; });
+}
+
+bool hit_drawn(const VoxelSection& section, std::int32_t x, std::int32_t y, const Matrix34& matrix,
+               const Lighting& lighting)
+{
+    // Tables that hold every section the game picks leave nothing undrawn: the plain hit.
+    if (!lighting.tables || lighting.game_sections <= lighting.tables->sections.size())
+        return section.hit(x, y, matrix);
+    const std::optional<ShadeLevels> sections = game_sections(section.normals_mode, matrix, lighting);
+    if (!sections)
+        return section.hit(x, y, matrix);
+    std::array<bool, 256> undrawn{};
+    for (std::size_t normal = 0; normal < undrawn.size(); ++normal)
+        undrawn[normal] = (*sections)[normal] != unturned_section && (*sections)[normal] >= lighting.tables->sections.size();
+    return hit_voxel(section, x, y, matrix, [&undrawn](const std::uint8_t* voxel) { return !undrawn[voxel[1]]; });
 }

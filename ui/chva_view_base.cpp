@@ -6,6 +6,7 @@
 #include "app/chva_doc.h"
 #include "app/parallel_pictures.h"
 #include "app/update_hints.h"
+#include "render/frame_drawing.h"
 #include "render/model_bounds.h"
 #include "render/pixel_surface.h"
 #include "render/view_orientation.h"
@@ -244,8 +245,9 @@ std::int32_t CHVAViewBase::hit_test(int x, int y) const
         return hit && hit->part == 0 ? static_cast<std::int32_t>(hit->section) : -1;
     }
     const QPoint point = logical_point(x, y);
-    return doc->model().pick_section(static_cast<std::uint32_t>(doc->current_frame()), doc->animation(), orientation_,
-                                     doc->hidden(), point.x(), point.y());
+    // A voxel the game lighting leaves undrawn is not there to click.
+    return pick_section(doc->model(), static_cast<std::uint32_t>(doc->current_frame()), doc->animation(), orientation_,
+                        doc->hidden(), point.x(), point.y(), doc->look().lighting);
 }
 
 std::optional<PartSection> CHVAViewBase::hit_part(int x, int y) const
@@ -254,7 +256,7 @@ std::optional<PartSection> CHVAViewBase::hit_part(int x, int y) const
     if (doc == nullptr)
         return std::nullopt;
     const QPoint point = logical_point(x, y);
-    return pick_part_section(doc->drawn_parts(), orientation_, point.x(), point.y());
+    return pick_part_section(doc->drawn_parts(), orientation_, point.x(), point.y(), doc->look().lighting);
 }
 
 void CHVAViewBase::OnUpdate(UpdateHints hints)

@@ -3,11 +3,16 @@
 
 #include "cli/commands.h"
 #include "cli/input_files.h"
+#include "render/lighting.h"
 #include "render/view_orientation.h"
 #include "tests/cli/view_command_fixture.h"
 #include "tests/support/real_data.h"
+#include "tests/support/vpl_builder.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <tuple>
 
 namespace {
 
@@ -81,6 +86,7 @@ TEST_F(PickCommand, WrongUsageIsStatusTwoWithOneLine)
         {hva, "--hide", "", "1", "2"},
         {hva, "--frame", "-1", "1", "2"},
         {hva, "1", "2", "--view"},
+        {hva, "--light-preset", "ts", "1", "2"}, // changes nothing without --vpl
     };
     for (const auto& args : cases) {
         const CommandResult r = pick(args);
@@ -105,6 +111,74 @@ TEST_F(PickCommand, UnreadableInputIsStatusOneNamingTheFile)
         EXPECT_NE(r.err.find(file), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "");
     }
+}
+
+// With --vpl a voxel whose section the file lacks is not drawn, so a point on it finds the section
+// behind it, or nothing when that one is hidden, as a click in the window does.
+TEST_F(PickCommand, PassesOverVoxelsTheLightingFileLeavesUndrawn)
+{
+    const Matrix34 view = orientation_of(ViewDirection::top);
+    // Of the normals as the top view turns them, the one lit brightest and the one turned furthest away.
+    Lighting lighting;
+    lighting.tables = std::make_shared<const VoxelLightTables>(test_support::shifted_tables(4));
+    const ShadeLevels sections = *game_sections(2, view, lighting);
+    std::uint8_t lit = 0, away = 0;
+    for (std::uint8_t n = 1; n < 36; ++n) {
+        lit = sections[n] > sections[lit] ? n : lit;
+        away = sections[n] < sections[away] ? n : away;
+    }
+    ASSERT_GE(sections[lit], 4u) << "a section beyond the four tables";
+    ASSERT_LT(sections[away], 4u);
+
+    // One voxel turned away, and above it (in front, seen from the top) one facing the light.
+    using test_support::Span;
+    using test_support::Voxel;
+    test_support::VxlFile vxl;
+    vxl.palette = test_support::ramp_palette(3);
+    for (const auto& [name, z, normal] : {std::tuple{"Below", 0.0f, away}, std::tuple{"Above", 4.0f, lit}}) {
+        auto section = test_support::VxlSection::sized(name, 1, 1, 1);
+        section.scale = 1.0f;
+        section.min_bounds = {0, 0, z};
+        section.max_bounds = {1, 1, z + 1};
+        section.set_column(0, 0, {Span{0, {Voxel{40, normal}}}});
+        vxl.sections.push_back(section);
+    }
+    test_support::HvaFile animation;
+    animation.section_names = {"Below", "Above"};
+    animation.transforms = {Matrix34::identity(), Matrix34::identity()};
+    const std::string stacked = (dir / "stacked.hva").string();
+    write_file(dir / "stacked.vxl", vxl.bytes());
+    write_file(stacked, animation.bytes());
+    const std::string vpl = (dir / "few.vpl").string();
+    write_file(vpl, test_support::vpl_bytes(test_support::shifted_tables(4)));
+
+    const auto picked = [&](std::vector<std::string> options, int x, int y) {
+        options.insert(options.begin(), stacked);
+        options.insert(options.end(), {"--view", "top", "--", std::to_string(x), std::to_string(y)});
+        const CommandResult r = pick(options);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return r.out;
+    };
+    int on_the_upper_voxel = 0;
+    for (int y = -3; y <= 3; ++y) {
+        for (int x = -3; x <= 3; ++x) {
+            const std::string plain = picked({}, x, y);
+            if (plain == "-1\n")
+                continue;
+            ASSERT_EQ(plain, "1\n") << x << ", " << y << ": the upper voxel covers the lower one";
+            ++on_the_upper_voxel;
+            EXPECT_EQ(picked({"--vpl", vpl}, x, y), "0\n") << x << ", " << y;
+            EXPECT_EQ(picked({"--vpl", vpl, "--hide", "0"}, x, y), "-1\n") << x << ", " << y;
+        }
+    }
+    EXPECT_GT(on_the_upper_voxel, 0);
+
+    write_file(dir / "broken.vpl", "not a lighting file");
+    const CommandResult broken = pick({stacked, "--vpl", (dir / "broken.vpl").string(), "0", "0"});
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_TRUE(one_line(broken.err)) << broken.err;
+    EXPECT_NE(broken.err.find("broken.vpl"), std::string::npos) << broken.err;
+    EXPECT_EQ(broken.out, "");
 }
 
 TEST(PickCommandRealFiles, AgreesWithTheModelOnRealFiles)

@@ -6,6 +6,7 @@
 #include "render/lighting.h"
 #include "render/look.h"
 #include "render/section_drawing.h"
+#include "render/unit_drawing.h"
 #include "render/view_orientation.h"
 #include "tests/render/render_fixtures.h"
 #include "tests/support/vpl_builder.h"
@@ -14,8 +15,10 @@
 
 #include <cmath>
 #include <memory>
+#include <span>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -177,3 +180,70 @@ TEST(GameLighting, HouseColoursRemapAfterTheLookUp)
 }
 
 } // namespace
+
+// Picking passes over the voxels the tables leave undrawn: a click finds what the picture shows
+// there, the section behind or nothing, point by point, for one model and for the parts of a unit.
+TEST(GameLighting, PickingFindsWhatTheTablesDraw)
+{
+    const std::span<const Vector3> normals = normals_table(2);
+    const Vector3& n0 = normals[0];
+    // The normal that faces furthest from normal 0: always section 0, which every table holds.
+    std::uint8_t away = 0;
+    for (std::uint8_t n = 1; n < normals.size(); ++n)
+        if (dot(normals[n], n0) < dot(normals[away], n0))
+            away = n;
+    const Vector3 towards_n0{n0.x, n0.z, n0.y}; // unturned: screen y and z are view z and y
+
+    // Behind: a 4 x 4 wall of colour 10 facing away. In front (greater depth): two columns of
+    // colour 100, the left one facing the light along normal 0, the right one away.
+    VoxelSection back = make_voxel_section(4, 1, 4, [=](int, int, int) { return std::optional<Voxel>(Voxel{10, away}); },
+                                           {-2, 0, -2});
+    VoxelSection front = make_voxel_section(
+        2, 1, 2, [=](int x, int, int) { return std::optional<Voxel>(Voxel{100, x == 0 ? std::uint8_t{0} : away}); },
+        {-1, 3, -1});
+    back.normals_mode = front.normals_mode = 2;
+    const VoxelModel model = model_of({back, front});
+    const VoxelAnimation animation = animation_of(1, 2, {Matrix34::identity(), Matrix34::identity()});
+    const std::vector<std::uint8_t> back_hidden{1, 0};
+
+    const struct {
+        const char* name;
+        Lighting lighting;
+        std::vector<std::uint8_t> hidden;
+        bool front_passed_over; // some point of the front section's voxels finds what lies behind
+    } cases[] = {
+        {"no game lighting", Lighting{}, {}, false},
+        {"tables of every section", game_lighting(test_support::shifted_tables(32), towards_n0), {}, false},
+        {"8 tables of 32 sections", game_lighting(test_support::shifted_tables(8), towards_n0), {}, true},
+        {"8 tables, the wall behind hidden", game_lighting(test_support::shifted_tables(8), towards_n0), back_hidden, true},
+        {"8 tables of 8 sections", game_lighting(test_support::shifted_tables(8), towards_n0, 8), {}, false},
+    };
+    const int range = 8;
+    const int side = 2 * range + 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Look look;
+        look.lighting = c.lighting;
+        PixelImage picture(side, side, background);
+        PixelSurface surface(picture.buffer(), range, range);
+        draw_frame(model, 0, surface, animation, Matrix34::identity(), look, {}, c.hidden);
+        const DrawnPart part{model, animation, 0, std::nullopt, {}, c.hidden};
+        int front_lost = 0;
+        for (int y = -range; y <= range; ++y) {
+            for (int x = -range; x <= range; ++x) {
+                const std::uint32_t pixel = picture.pixel(x + range, y + range);
+                // The tables shift a colour by its section; the two colours lie far apart.
+                const int index = from_pixel(pixel).red;
+                const std::int32_t shown = pixel == background ? -1 : index < 100 ? 0 : 1;
+                const std::int32_t picked = pick_section(model, 0, animation, Matrix34::identity(), c.hidden, x, y,
+                                                         c.lighting);
+                ASSERT_EQ(picked, shown) << x << ", " << y;
+                const std::optional<PartSection> part_picked =
+                    pick_part_section({&part, 1}, Matrix34::identity(), x, y, c.lighting);
+                ASSERT_EQ(part_picked ? static_cast<std::int32_t>(part_picked->section) : -1, shown) << x << ", " << y;
+                front_lost += front.hit(x, y, Matrix34::identity()) && picked != 1 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(front_lost > 0, c.front_passed_over) << front_lost;
+    }
+}

@@ -6,12 +6,14 @@
 #include "app/chva_doc.h"
 #include "app/parallel_pictures.h"
 #include "app/update_hints.h"
+#include "render/lighting.h"
 #include "render/picture_crop.h"
 #include "render/view_orientation.h"
 #include "render/view_picture.h"
 #include "resources/command_ids.h"
 #include "tests/support/hva_builder.h"
 #include "tests/support/real_data.h"
+#include "tests/support/vpl_builder.h"
 #include "tests/support/vxl_writer.h"
 #include "tests/ui/window_test_support.h"
 
@@ -1031,6 +1033,84 @@ TEST_F(ViewTest, RealFilesLookInEveryViewAsTheirPicture)
             EXPECT_NE(expected, background) << "the model shows";
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// Lit through tables that lack most sections, a click finds what the view shows: a voxel the
+// tables leave undrawn is passed over for the section behind it, and the click selects that one.
+TEST_F(ViewTest, ClickPassesOverVoxelsTheGameLightingLeavesUndrawn)
+{
+    const Matrix34 view = xz.orientation();
+    // Of the normals as the side view turns them, the one lit brightest and the one turned furthest away.
+    Lighting lighting;
+    lighting.tables = std::make_shared<const VoxelLightTables>(test_support::shifted_tables(4));
+    const ShadeLevels sections = *game_sections(2, view, lighting);
+    std::uint8_t lit = 0, away = 0;
+    for (std::uint8_t n = 1; n < 36; ++n) {
+        lit = sections[n] > sections[lit] ? n : lit;
+        away = sections[n] < sections[away] ? n : away;
+    }
+    ASSERT_GE(sections[lit], 4u);
+    ASSERT_LT(sections[away], 4u);
+
+    // A wall of colour 10 turned away, and in the same place a block of colour 100 whose left half
+    // faces the light and whose right half is turned away.
+    VxlFile file;
+    for (int k = 0; k < 256; ++k)
+        file.palette[static_cast<std::size_t>(k)] = {static_cast<std::uint8_t>(k), static_cast<std::uint8_t>(255 - k), 7};
+    VxlSection wall = VxlSection::sized("wall", 4, 1, 4);
+    VxlSection block = VxlSection::sized("block", 4, 1, 4);
+    for (VxlSection* section : {&wall, &block})
+        section->scale = 1.0f;
+    for (std::size_t x = 0; x < 4; ++x) {
+        wall.set_column(x, 0, {{0, std::vector<test_support::Voxel>(4, {10, away})}});
+        block.set_column(x, 0, {{0, std::vector<test_support::Voxel>(4, {100, x < 2 ? lit : away})}});
+    }
+    file.sections = {wall, block};
+    HvaFile animation;
+    animation.section_names = {"wall", "block"};
+    animation.transforms = {Matrix34::identity(), Matrix34::identity()};
+    app_test::write_bytes(program.path(QStringLiteral("wall.vxl")), file.bytes());
+    app_test::write_bytes(program.path(QStringLiteral("wall.hva")), animation.bytes());
+    app_test::write_bytes(program.path(QStringLiteral("few.vpl")),
+                          test_support::vpl_bytes(test_support::shifted_tables(4)));
+    ASSERT_EQ(program.app.open_document_file(program.path(QStringLiteral("wall.hva"))), Application::OpenResult::opened);
+    xz.OnZoom(1);
+    // The two lie in one place: the block, drawn later, covers the wall wherever it is drawn.
+    std::vector<std::pair<int, int>> on_block;
+    for (int y = height / 2 - 8; y <= height / 2 + 8; ++y)
+        for (int x = width / 2 - 8; x <= width / 2 + 8; ++x)
+            if (xz.hit_test(x, y) >= 0) {
+                ASSERT_EQ(xz.hit_test(x, y), 1) << x << ", " << y;
+                on_block.emplace_back(x, y);
+            }
+    ASSERT_FALSE(on_block.empty());
+
+    LookChoice look = doc().look_choice();
+    ASSERT_EQ(look.choose_game_lighting_file(program.path(QStringLiteral("few.vpl"))), std::nullopt);
+    doc().set_look_choice(look);
+    xz.redraw_canvas();
+    int passed_over = 0;
+    std::optional<QPoint> behind;
+    for (const auto& [x, y] : on_block) {
+        const QRgb shown = xz.canvas().pixel(x, y);
+        // The tables shift a colour index by its section, and entry k is (k, 255 - k, 7).
+        const int red = qRed(shown);
+        const bool entry = qGreen(shown) == 255 - red && qBlue(shown) == 7;
+        const int expected = entry && red >= 10 && red < 14 ? 0 : entry && red >= 100 && red < 104 ? 1 : -1;
+        ASSERT_EQ(xz.hit_test(x, y), expected) << x << ", " << y;
+        if (expected == 0) {
+            ++passed_over;
+            behind = QPoint(x, y);
+        }
+    }
+    ASSERT_TRUE(behind);
+    EXPECT_GT(passed_over, 0);
+    QTest::mouseClick(&xz, Qt::LeftButton, Qt::NoModifier, *behind);
+    EXPECT_EQ(doc().selected(), flags({1, 0}));
 }
 
 } // namespace
