@@ -3,6 +3,7 @@
 
 #include "cli/commands.h"
 #include "cli/input_files.h"
+#include "cli/look_options.h"
 #include "cli/saved_palette.h"
 #include "cli/thumbnail_picture.h"
 #include "cli/undrawable_warnings.h"
@@ -21,10 +22,13 @@ constexpr std::string_view thumbnail_help =
     "  INPUT is an .hva animation, whose voxel file lies beside it, or any other name for a\n"
     "  voxel file alone, drawn as it stands. A model without colours is drawn in the palette file\n"
     "  the window's user chose (View > Palette), else in the preview palette.\n"
+    "  --vpl FILE lights it through a voxel lighting file as the games do (and as render --vpl does):\n"
+    "  a voxel whose brightness section the file lacks is not drawn. --light-preset ts|ra2 lights\n"
+    "  from the direction of Tiberian Sun's or Red Alert 2's voxels, with or without --vpl.\n"
     "  N: 16 to 1024 (default 256).\n";
 
-struct ThumbnailRequest {
-    std::optional<int> size;
+struct ThumbnailRequest : LookOptions {
+    std::optional<int> side; // --size: the thumbnail's width and height
     std::string input;
     std::string output;
 };
@@ -45,13 +49,16 @@ int thumbnail(const ThumbnailRequest& request, const Session& session)
         animation = still_animation(model);
     }
     const std::optional<Palette> saved_palette = saved_palette_for_colourless_models(&inputs);
+    Look look;
+    if (auto error = make_look(request, look, &inputs))
+        return session.bad_file(*error);
     if (auto refused = input_as_target(request.output, inputs))
         return session.bad_file(*refused);
 
     const std::uint32_t first_frame = 0;
     warn_of_undrawable_sections(session.err(), request.input, model, animation, {&first_frame, 1});
     const Thumbnail drawn =
-        draw_thumbnail(model, animation, request.size.value_or(default_thumbnail_size), saved_palette);
+        draw_thumbnail(model, animation, request.side.value_or(default_thumbnail_size), saved_palette, look.lighting);
     if (!drawn.picture)
         return session.bad_file("zeledit-cli: " + request.input + ": " + drawn.problem);
     const std::vector<std::uint8_t> png = encode_png(*drawn.picture, PngChannels::rgba);
@@ -72,9 +79,11 @@ const CommandLine<ThumbnailRequest> thumbnail_line{
                 .summary = "draw a small lit picture of an animation or a voxel file for file managers"},
     .usage = "{options} INPUT OUTPUT.png",
     .help = thumbnail_help,
-    .options = {value("size", "N", &ThumbnailRequest::size,
-                      whole_number(min_thumbnail_size, max_thumbnail_size, "--size must be a number from 16 to 1024"))
-                    .offering(one_of({"16", "32", "64", "128", "256", "512", "1024"}))},
+    .options = with_options_of<ThumbnailRequest>(
+        game_light_options(),
+        {value("size", "N", &ThumbnailRequest::side,
+               whole_number(min_thumbnail_size, max_thumbnail_size, "--size must be a number from 16 to 1024"))
+             .offering(one_of({"16", "32", "64", "128", "256", "512", "1024"}))}),
     .positionals = {positional("INPUT", &ThumbnailRequest::input, non_empty("INPUT must name a file, not be empty"))
                         .offering(files("hva|vxl")),
                     positional("OUTPUT.png", &ThumbnailRequest::output,

@@ -144,13 +144,13 @@ PixelImage scaled_to_square(const PixelImage& picture, int size)
     return square;
 }
 
-Thumbnail draw_thumbnail(const VoxelModel& model, const VoxelAnimation& animation, int size,
-                         const std::optional<Palette>& colourless_palette)
+ThumbnailFrame draw_thumbnail_frame(const VoxelModel& model, const VoxelAnimation& animation, int size,
+                                    const std::optional<Palette>& colourless_palette, Lighting lighting)
 {
     const Matrix34 camera = orientation_of(ViewDirection::game);
     const LogicalBox box = frame_bounds(model, animation, 0, camera);
     if (box.empty())
-        return {std::nullopt, "has nothing to draw in its first frame, so there is no thumbnail"};
+        return {std::nullopt, 1, "has nothing to draw in its first frame, so there is no thumbnail"};
 
     std::optional<Zoom> chosen;
     Extent extent;
@@ -164,14 +164,15 @@ Thumbnail draw_thumbnail(const VoxelModel& model, const VoxelAnimation& animatio
             break;
     }
     if (!chosen) {
-        return {std::nullopt, "is too large for a thumbnail: its first frame spans " +
-                                  std::to_string(box.right - box.left) + " by " + std::to_string(box.bottom - box.top) +
-                                  " units"};
+        return {std::nullopt, 1, "is too large for a thumbnail: its first frame spans " +
+                                     std::to_string(box.right - box.left) + " by " +
+                                     std::to_string(box.bottom - box.top) + " units"};
     }
 
     Look look;
     if (is_all_zero(model.palette))
         look.palette = colourless_palette.value_or(preview_palette());
+    look.lighting = std::move(lighting);
     look.lighting.on = true;
     look.transparent = true;
     // A canvas just the size of the frame's squares: the origin goes where their corner lands on pixel (0, 0).
@@ -179,8 +180,16 @@ Thumbnail draw_thumbnail(const VoxelModel& model, const VoxelAnimation& animatio
     look.canvas = canvas;
     look.pan_x = static_cast<int>(-extent.left - canvas.width / 2);
     look.pan_y = static_cast<int>(-extent.top - canvas.height / 2);
-    const PixelImage drawn = render_browser_picture(model, animation, 0, camera, look, *chosen);
-    return {scaled_to_square(drawn, size), {}};
+    return {render_browser_picture(model, animation, 0, camera, look, *chosen), *chosen, {}};
+}
+
+Thumbnail draw_thumbnail(const VoxelModel& model, const VoxelAnimation& animation, int size,
+                         const std::optional<Palette>& colourless_palette, Lighting lighting)
+{
+    const ThumbnailFrame drawn = draw_thumbnail_frame(model, animation, size, colourless_palette, std::move(lighting));
+    if (!drawn.picture)
+        return {std::nullopt, drawn.problem};
+    return {scaled_to_square(*drawn.picture, size), {}};
 }
 
 } // namespace cli

@@ -5,7 +5,9 @@
 
 #include "model/palette.h"
 
+#include "render/look.h"
 #include "render/pixel_surface.h"
+#include "render/zoom.h"
 
 #include <optional>
 #include <string>
@@ -31,11 +33,24 @@ struct Thumbnail {
     std::string problem;
 };
 
-// Frame 0 seen by the games' camera at facing 0, lit by its normals, on a transparent
-// background, fitted to `size` by `size` pixels. The model's own palette is used unless it is
-// all black, in which case `colourless_palette` is, or else the preview palette. The frame is drawn at the smallest zoom at
-// which its bounds reach `size` pixels across either way (or zoom 8), then scaled to fit.
+// The frame a thumbnail scales: drawn at `zoom` on a canvas just the size of the frame's bounds.
+struct ThumbnailFrame {
+    std::optional<PixelImage> picture;
+    Zoom zoom = 1;
+    std::string problem;
+};
+
+// Frame 0 seen by the games' camera at facing 0, lit by its normals (or through the games' tables
+// when `lighting` carries them, from its direction), on a transparent background. The model's own
+// palette is used unless it is all black, in which case `colourless_palette` is, or else the
+// preview palette. The frame is drawn at the smallest zoom at which its bounds reach `size` pixels
+// across either way (or zoom 8); `lighting` is always on.
+ThumbnailFrame draw_thumbnail_frame(const VoxelModel& model, const VoxelAnimation& animation, int size,
+                                    const std::optional<Palette>& colourless_palette = std::nullopt,
+                                    Lighting lighting = {});
+
+// That frame fitted to `size` by `size` pixels.
 Thumbnail draw_thumbnail(const VoxelModel& model, const VoxelAnimation& animation, int size,
-                         const std::optional<Palette>& colourless_palette = std::nullopt);
+                         const std::optional<Palette>& colourless_palette = std::nullopt, Lighting lighting = {});
 
 } // namespace cli

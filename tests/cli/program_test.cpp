@@ -66,7 +66,7 @@ const std::string program_usage =
     "      give a section a new name, written back safely\n"
     "  check PATH... [--json] [--verbose]\n"
     "      check files and folders for what the readers refuse and what a modder should know\n"
-    "  thumbnail [--size N] INPUT OUTPUT.png\n"
+    "  thumbnail [--light-preset ts|ra2] [--vpl FILE] [--size N] INPUT OUTPUT.png\n"
     "      draw a small lit picture of an animation or a voxel file for file managers\n"
     "\n"
     "'zeledit-cli <command> --help' describes a command's options.\n"

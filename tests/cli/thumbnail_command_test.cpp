@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The ZelEdit developers
 
 #include "cli/commands.h"
+#include "cli/input_files.h"
+#include "cli/look_options.h"
 #include "cli/saved_palette.h"
 #include "cli/thumbnail_picture.h"
 #include "model/palette.h"
@@ -10,6 +12,7 @@
 #include "tests/render/png_reading.h"
 #include "tests/support/real_data.h"
 #include "tests/support/sample_model.h"
+#include "tests/support/vpl_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -300,6 +303,7 @@ TEST_F(ThumbnailCommand, RefusesWrongUsageAndWritesNothing)
         {{"--size", "big", hva, out}, "--size must be a number from 16 to 1024, not 'big'"},
         {{hva}, "expected INPUT OUTPUT.png, got 1 word"},
         {{hva, out, out}, "expected INPUT OUTPUT.png, got 3 words"},
+        {{"--light-preset", "sun", hva, out}, "--light-preset takes ts (Tiberian Sun) or ra2 (Red Alert 2), not 'sun'"},
     };
     for (const auto& [args, reason] : cases) {
         SCOPED_TRACE(reason);
@@ -308,6 +312,76 @@ TEST_F(ThumbnailCommand, RefusesWrongUsageAndWritesNothing)
         EXPECT_EQ(r.err, "zeledit-cli thumbnail: " + reason + " (see 'zeledit-cli thumbnail --help')\n");
         EXPECT_FALSE(fs::exists(out));
     }
+}
+
+// --vpl and --light-preset light the thumbnail as render lights a picture with the same options:
+// its frame before scaling is render's picture of the games' camera at the zoom the thumbnail took,
+// cropped alike, and the thumbnail written is that frame scaled.
+TEST_F(ThumbnailCommand, LightsThroughAVoxelLightingFileAsRenderDoes)
+{
+    write_file(dir / "sample.vxl", test_support::sample_vxl().bytes());
+    write_file(dir / "sample.hva", test_support::sample_hva().bytes());
+    const std::string sample = (dir / "sample.hva").string();
+    const fs::path vpl = dir / "few.vpl";
+    write_file(vpl, test_support::vpl_bytes(test_support::shifted_tables(12))); // 12 of 16 or 32 sections
+    VoxelAnimation animation;
+    VoxelModel model;
+    ASSERT_FALSE(cli::load_pair(sample, std::nullopt, animation, model));
+    const int size = 256;
+
+    const fs::path plain_out = dir / "plain.png";
+    ASSERT_EQ(thumbnail({"--size", "256", sample, plain_out.string()}).status, 0);
+    const PixelImage plain = read_thumbnail(plain_out, size);
+
+    const std::vector<std::vector<std::string>> cases{
+        {"--vpl", vpl.string()},
+        {"--vpl", vpl.string(), "--light-preset", "ts"},
+        {"--light-preset", "ra2"},
+    };
+    for (const std::vector<std::string>& options : cases) {
+        SCOPED_TRACE(::testing::PrintToString(options));
+        const fs::path out = dir / "lit.png";
+        std::vector<std::string> args = options;
+        args.insert(args.end(), {"--size", "256", sample, out.string()});
+        const CommandResult r = thumbnail(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const PixelImage written = read_thumbnail(out, size);
+        EXPECT_NE(written, plain);
+
+        cli::LookOptions look_options;
+        look_options.vpl = options.front() == "--vpl" ? std::optional(vpl.string()) : std::nullopt;
+        if (options.size() > 2 || options.front() == "--light-preset")
+            look_options.light_preset = options.back() == "ts" ? LightPreset::tiberian_sun : LightPreset::red_alert_2;
+        Look look;
+        ASSERT_EQ(cli::make_look(look_options, look), std::nullopt);
+        const cli::ThumbnailFrame frame = cli::draw_thumbnail_frame(model, animation, size, std::nullopt, look.lighting);
+        ASSERT_TRUE(frame.picture);
+        EXPECT_EQ(written, cli::scaled_to_square(*frame.picture, size));
+
+        ASSERT_EQ(frame.zoom.denominator(), 1);
+        const fs::path rendered = dir / "rendered.png";
+        std::vector<std::string> render_args{sample, "--view", "game", "--zoom", std::to_string(frame.zoom.numerator()),
+                                             "--transparent", "--crop", "--output", rendered.string()};
+        if (is_all_zero(model.palette))
+            render_args.insert(render_args.end(), {"--palette", "preview"});
+        render_args.insert(render_args.end(), options.begin(), options.end());
+        const CommandResult drawn = run(cli::render_command, render_args);
+        ASSERT_EQ(drawn.status, 0) << drawn.err;
+        std::string error;
+        const auto picture = png_reading::decode(png_reading::read_file(rendered.string()), error);
+        ASSERT_TRUE(picture) << error;
+        const PixelRect kept = drawn_rect(*frame.picture, 0);
+        EXPECT_EQ(cropped(*frame.picture, kept),
+                  image_of(picture->pixels, static_cast<int>(picture->width), static_cast<int>(picture->height)));
+    }
+
+    write_file(dir / "broken.vpl", "not a lighting file");
+    const fs::path out = dir / "refused.png";
+    const CommandResult refused = thumbnail({"--vpl", (dir / "broken.vpl").string(), sample, out.string()});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(one_line(refused.err)) << refused.err;
+    EXPECT_NE(refused.err.find("broken.vpl"), std::string::npos) << refused.err;
+    EXPECT_FALSE(fs::exists(out));
 }
 
 TEST(ThumbnailRealFiles, DrawsEveryRealModelAndRefusesTheForeignOne)
