@@ -56,7 +56,8 @@ std::optional<ExportResult> input_among(const ExportScene& scene, std::span<cons
 std::vector<InputFile> inputs_of(const CHVADoc& document)
 {
     std::vector<InputFile> inputs;
-    for (const QString& path : {document.path_name(), document.voxel_path(), document.look_choice().palette_file()}) {
+    const LookChoice& look = document.look_choice();
+    for (const QString& path : {document.path_name(), document.voxel_path(), look.palette_file(), look.game_lighting_file()}) {
         const std::string local = local_path(path);
         if (const std::optional<FileIdentity> identity = identity_at(local); !path.isEmpty() && identity)
             inputs.push_back({local, *identity});
@@ -91,7 +92,8 @@ Look sprite_look(const ExportScene& scene, const SpriteExportOptions& options)
         look.house_colour = scene.house_colour;
         break;
     }
-    look.lighting = Lighting{};
+    // The light of the look in use: its direction and the games' tables, if any.
+    look.lighting = scene.look.lighting;
     look.lighting.on = options.lighting;
     look.transparent = options.transparent;
     return look;
@@ -140,6 +142,22 @@ ExportResult sheet_result(const SheetFilesOutcome& sheet)
     return failed(cannot_write(sheet.path, sheet.error).message + u' ' + fate);
 }
 
+ExportResult shp_result(const ShpFileOutcome& shp, const std::string& path)
+{
+    using Result = ShpFileOutcome::Result;
+    switch (shp.result) {
+    case Result::written:
+        return {};
+    case Result::cancelled:
+        return failed(QString::fromUtf8(resources::export_cancelled_shp));
+    case Result::nothing_drawn:
+        return failed(QString::fromUtf8(resources::export_nothing_drawn));
+    case Result::write_failed:
+        break;
+    }
+    return failed(cannot_write(path, shp.error).message + u' ' + QString::fromUtf8(resources::export_nothing_written));
+}
+
 ExportResult frames_result(const FramesOutcome& frames)
 {
     using Result = FramesOutcome::Result;
@@ -164,6 +182,11 @@ ExportResult frames_result(const FramesOutcome& frames)
 }
 
 } // namespace
+
+bool sprite_indices_possible(bool lighting, bool game_lighting)
+{
+    return !lighting || game_lighting;
+}
 
 ExportScene export_scene(const CHVADoc& document)
 {
@@ -226,12 +249,19 @@ ExportResult export_sprites(const ExportScene& scene, const Matrix34& orientatio
     }
     if (frames.empty() || scene.model.sections.empty())
         return failed(QString::fromUtf8(resources::export_nothing_drawn));
+    if (options.shp) {
+        if (!sprite_indices_possible(options.lighting, scene.look.lighting.tables != nullptr))
+            return failed(QString::fromUtf8(resources::export_shp_needs_indices));
+        run = indexed_run(std::move(run));
+    }
     try {
         run.look.canvas = fit_canvas(run, frames).size;
         const std::string target = local_path(path);
         std::vector<std::string> targets;
-        if (options.sheet) {
-            targets = {target, sheet_json_path(target)};
+        if (options.shp || options.sheet) {
+            targets = {target};
+            if (!options.shp)
+                targets.push_back(sheet_json_path(target));
         } else {
             for (const std::uint32_t frame : frames)
                 for (int facing = 0; facing < facings; ++facing)
@@ -241,6 +271,8 @@ ExportResult export_sprites(const ExportScene& scene, const Matrix34& orientatio
         }
         if (auto refused = input_among(scene, targets))
             return *refused;
+        if (options.shp)
+            return shp_result(write_shp_file(run, frames, options.crop, target, progress), target);
         if (options.sheet) {
             return sheet_result(write_sheet_files(run, std::move(frames), options.crop, target, progress));
         }

@@ -70,8 +70,16 @@ struct SpriteExportOptions {
     bool transparent = true;
     Colours colours = Colours::in_use;
     bool lighting = true;
+    // One SHP sprite of the palette indices the game draws instead of PNG files (`sheet` then does
+    // not apply), as `render --shp` writes it; only where sprite_indices_possible.
+    bool shp = false;
     friend bool operator==(const SpriteExportOptions&, const SpriteExportOptions&) = default;
 };
+
+// Whether sprites drawn with or without `lighting` from the normals are palette indices: light by
+// the formula makes colours that are no index, unless the look lights through the games' tables
+// (`game_lighting`), which then give the indices.
+bool sprite_indices_possible(bool lighting, bool game_lighting);
 
 // What an export came to: nothing to say, or the message the user reads.
 struct ExportResult {
@@ -83,8 +91,8 @@ struct ExportResult {
 ExportResult export_picture(const ExportScene& scene, const Matrix34& orientation, bool grid,
                             const PictureExportOptions& options, const QString& path);
 
-// Writes the sprites to `path`: the sheet's PNG (with its JSON beside it) or the folder of
-// pictures. The canvas holds every picture whole. Cancelled, a sheet writes nothing and separate
+// Writes the sprites to `path`: the sheet's PNG (with its JSON beside it), the folder of
+// pictures, or the SHP sprite. The canvas holds every picture whole. Cancelled, a sheet writes nothing and separate
 // pictures stop between two files, the message saying how many were written.
 ExportResult export_sprites(const ExportScene& scene, const Matrix34& orientation, const SpriteExportOptions& options,
                             const QString& path, const RunProgress& progress = {});

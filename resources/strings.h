@@ -104,6 +104,8 @@ inline constexpr std::string_view export_sprites_title = "Export Sprites";
 inline constexpr std::string_view export_folder_title = "Export Sprites into Folder";
 inline constexpr std::string_view png_filter_name = "PNG Pictures (*.png)";
 inline constexpr std::string_view png_extension = "png";
+inline constexpr std::string_view shp_filter_name = "SHP Sprites (*.shp)";
+inline constexpr std::string_view shp_extension = "shp";
 inline constexpr std::string_view export_progress_text = "Drawing and writing the sprites...";
 inline constexpr std::string_view export_stopping_text = "Stopping after the file being written...";
 inline constexpr std::string_view export_cancel_button = "Cancel";
@@ -111,6 +113,11 @@ inline constexpr std::string_view export_cancel_button = "Cancel";
 inline constexpr std::string_view export_cancelled_files_format =
     "The export was cancelled: %1 of %2 pictures were written, each whole.";
 inline constexpr std::string_view export_cancelled_sheet = "The export was cancelled: no sheet was written.";
+inline constexpr std::string_view export_cancelled_shp = "The export was cancelled: no SHP sprite was written.";
+inline constexpr std::string_view export_shp_needs_indices =
+    "An SHP sprite holds palette indices, and lighting from the normals makes colours that are none: "
+    "untick the lighting, or light through a voxel lighting file (View > Game Lighting (VPL)...). "
+    "Nothing was written.";
 inline constexpr std::string_view export_nothing_drawn =
     "Nothing is drawn (every section is hidden), so there is nothing to crop; nothing was written.";
 inline constexpr std::string_view export_sheet_too_large_format =
@@ -140,6 +147,11 @@ inline constexpr std::string_view export_one_frame_label = "&One frame:";
 inline constexpr std::string_view export_crop_label = "&Crop every picture to the one rectangle they all need";
 inline constexpr std::string_view export_sheet_label = "One &sheet (PNG) with its JSON";
 inline constexpr std::string_view export_files_label = "Separate PNG files in a fol&der";
+inline constexpr std::string_view export_shp_label = "One SHP sprite of palette &indices (*.shp)";
+// Beside the SHP choice while it cannot be taken.
+inline constexpr std::string_view export_shp_unavailable_note =
+    "An SHP sprite holds palette indices: untick the lighting from the normals, or light through a "
+    "voxel lighting file (View > Game Lighting (VPL)...), to write one.";
 inline constexpr std::string_view export_palette_label = "&Palette:";
 inline constexpr std::string_view export_palette_in_use = "As the views show it";
 inline constexpr std::string_view export_palette_model = "The model's own";

@@ -12,6 +12,7 @@
 #include <QEventLoop>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QProgressDialog>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -91,8 +92,8 @@ void ExportPictureDialog::set_options(const PictureExportOptions& options)
 }
 
 ExportSpritesDialog::ExportSpritesDialog(const SpriteExportOptions& initial, std::uint32_t frame_count,
-                                         QWidget* parent)
-    : QDialog(parent)
+                                         QWidget* parent, bool game_lighting)
+    : QDialog(parent), game_lighting_(game_lighting)
 {
     setWindowTitle(QString::fromUtf8(resources::export_sprites_title));
     game_view_ = new QCheckBox(QString::fromUtf8(resources::export_game_view_label), this);
@@ -110,6 +111,9 @@ ExportSpritesDialog::ExportSpritesDialog(const SpriteExportOptions& initial, std
     crop_ = new QCheckBox(QString::fromUtf8(resources::export_crop_label), this);
     sheet_ = new QRadioButton(QString::fromUtf8(resources::export_sheet_label), this);
     files_ = new QRadioButton(QString::fromUtf8(resources::export_files_label), this);
+    shp_ = new QRadioButton(QString::fromUtf8(resources::export_shp_label), this);
+    shp_note_ = new QLabel(QString::fromUtf8(resources::export_shp_unavailable_note), this);
+    shp_note_->setWordWrap(true);
     transparent_ = new QCheckBox(QString::fromUtf8(resources::export_transparent_label), this);
     colours_ = new QComboBox(this);
     for (const std::string_view item :
@@ -120,15 +124,17 @@ ExportSpritesDialog::ExportSpritesDialog(const SpriteExportOptions& initial, std
     const std::pair<QWidget*, const char*> names[] = {
         {game_view_, "game_view"}, {facings_, "facings"}, {all_frames_, "all_frames"}, {one_frame_, "one_frame"},
         {frame_, "frame"},         {crop_, "crop"},       {sheet_, "sheet"},           {files_, "files"},
+        {shp_, "shp"},         {shp_note_, "shp_note"},
         {transparent_, "transparent"}, {colours_, "palette"}, {lighting_, "lighting"}};
     for (const auto& [widget, name] : names)
         widget->setObjectName(QString::fromLatin1(name));
 
-    // Radio buttons in twos: the frames, and where the pictures go.
-    for (const auto& [first, second] : {std::pair{all_frames_, one_frame_}, std::pair{sheet_, files_}}) {
+    // Radio buttons in groups: the frames, and where the pictures go.
+    for (const std::initializer_list<QRadioButton*> buttons :
+         {std::initializer_list<QRadioButton*>{all_frames_, one_frame_}, {sheet_, files_, shp_}}) {
         auto* group = new QButtonGroup(this);
-        group->addButton(first);
-        group->addButton(second);
+        for (QRadioButton* button : buttons)
+            group->addButton(button);
     }
     auto* one_frame_row = new QHBoxLayout;
     one_frame_row->addWidget(one_frame_);
@@ -144,6 +150,8 @@ ExportSpritesDialog::ExportSpritesDialog(const SpriteExportOptions& initial, std
     form->addRow(crop_);
     form->addRow(sheet_);
     form->addRow(files_);
+    form->addRow(shp_);
+    form->addRow(shp_note_);
     form->addRow(transparent_);
     form->addRow(QString::fromUtf8(resources::export_palette_label), colours_);
     form->addRow(lighting_);
@@ -153,6 +161,7 @@ ExportSpritesDialog::ExportSpritesDialog(const SpriteExportOptions& initial, std
 
     connect(game_view_, &QCheckBox::toggled, this, &ExportSpritesDialog::update_enabled);
     connect(one_frame_, &QRadioButton::toggled, this, &ExportSpritesDialog::update_enabled);
+    connect(lighting_, &QCheckBox::toggled, this, &ExportSpritesDialog::update_enabled);
     set_options(initial);
 }
 
@@ -166,6 +175,7 @@ SpriteExportOptions ExportSpritesDialog::options() const
     options.zoom = chosen_zoom(zoom_);
     options.crop = crop_->isChecked();
     options.sheet = sheet_->isChecked();
+    options.shp = shp_->isChecked();
     options.transparent = transparent_->isChecked();
     options.colours = static_cast<SpriteExportOptions::Colours>(std::max(0, colours_->currentIndex()));
     options.lighting = lighting_->isChecked();
@@ -182,7 +192,7 @@ void ExportSpritesDialog::set_options(const SpriteExportOptions& options)
     frame_->setValue(static_cast<int>(options.frame.value_or(0)));
     choose_zoom(zoom_, options.zoom);
     crop_->setChecked(options.crop);
-    (options.sheet ? sheet_ : files_)->setChecked(true);
+    (options.shp ? shp_ : options.sheet ? sheet_ : files_)->setChecked(true);
     transparent_->setChecked(options.transparent);
     colours_->setCurrentIndex(static_cast<int>(options.colours));
     lighting_->setChecked(options.lighting);
@@ -194,6 +204,12 @@ void ExportSpritesDialog::update_enabled()
     // Facings turn the model as the games do, which only their camera shows.
     facings_->setEnabled(game_view_->isChecked());
     frame_->setEnabled(one_frame_->isChecked());
+    // An SHP holds palette indices, which the light from the normals does not draw.
+    const bool indices = sprite_indices_possible(lighting_->isChecked(), game_lighting_);
+    if (!indices && shp_->isChecked())
+        sheet_->setChecked(true);
+    shp_->setEnabled(indices);
+    shp_note_->setVisible(!indices);
 }
 
 ExportResult run_with_progress(QWidget* parent, const std::function<ExportResult(const RunProgress&)>& work)

@@ -12,6 +12,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QRadioButton;
 class QSpinBox;
 class QWidget;
@@ -36,8 +37,10 @@ class ExportSpritesDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // `frame_count` frames to choose from (at least one).
-    ExportSpritesDialog(const SpriteExportOptions& initial, std::uint32_t frame_count, QWidget* parent = nullptr);
+    // `frame_count` frames to choose from (at least one); `game_lighting`: the look in use lights
+    // through the games' tables, so lit sprites are palette indices too and may go into an SHP.
+    ExportSpritesDialog(const SpriteExportOptions& initial, std::uint32_t frame_count, QWidget* parent = nullptr,
+                        bool game_lighting = false);
 
     SpriteExportOptions options() const;
     void set_options(const SpriteExportOptions& options);
@@ -54,9 +57,12 @@ private:
     QCheckBox* crop_ = nullptr;
     QRadioButton* sheet_ = nullptr;
     QRadioButton* files_ = nullptr;
+    QRadioButton* shp_ = nullptr;
+    QLabel* shp_note_ = nullptr; // why there is no SHP while there cannot be one
     QCheckBox* transparent_ = nullptr;
     QComboBox* colours_ = nullptr;
     QCheckBox* lighting_ = nullptr;
+    bool game_lighting_ = false;
 };
 
 // Runs `work` on a thread of its own while a progress dialog over `parent` shows how far it has

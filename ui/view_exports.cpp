@@ -15,23 +15,26 @@
 
 namespace {
 
-// Beside the open file, named after it: "tank.png" for tank.hva.
-QString proposed_name(const CHVADoc& document)
+// Beside the open file, named after it: "tank.png" for tank.hva, with `extension`.
+QString proposed_name(const CHVADoc& document, std::string_view extension)
 {
     const QFileInfo file(document.path_name());
     const QString base = file.completeBaseName().isEmpty() ? QStringLiteral("picture") : file.completeBaseName();
-    const QString name = base + u'.' + QString::fromUtf8(resources::png_extension);
+    const QString name = base + u'.' + QString::fromUtf8(extension);
     return document.path_name().isEmpty() ? name : file.dir().filePath(name);
 }
 
-std::optional<QString> ask_png(const CHVADoc& document, std::string_view title)
+// The file to save as: a PNG, or with `shp` an SHP sprite.
+std::optional<QString> ask_file(const CHVADoc& document, std::string_view title, bool shp = false)
 {
+    const std::string_view extension = shp ? resources::shp_extension : resources::png_extension;
     FileDialogRequest request;
     request.mode = FileDialogRequest::Mode::save;
     request.title = QString::fromUtf8(title);
-    request.filters = {{QString::fromUtf8(resources::png_filter_name), {QStringLiteral("*.png")}}};
-    request.default_suffix = QString::fromUtf8(resources::png_extension);
-    request.initial_name = proposed_name(document);
+    request.filters = {{QString::fromUtf8(shp ? resources::shp_filter_name : resources::png_filter_name),
+                        {QStringLiteral("*.") + QString::fromUtf8(extension)}}};
+    request.default_suffix = QString::fromUtf8(extension);
+    request.initial_name = proposed_name(document, extension);
     return document.prompts().file_dialog(request);
 }
 
@@ -57,7 +60,7 @@ void export_view_picture(CHVAViewBase& view)
     ExportPictureDialog dialog({view.zoom(), false}, view.window());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const std::optional<QString> path = ask_png(*document, resources::export_picture_title);
+    const std::optional<QString> path = ask_file(*document, resources::export_picture_title);
     if (!path)
         return;
     const BusyCursor busy;
@@ -72,13 +75,14 @@ void export_view_sprites(CHVAViewBase& view)
     SpriteExportOptions initial;
     initial.zoom = whole_zoom(view.zoom());
     initial.lighting = document->look_choice().lighting();
-    ExportSpritesDialog dialog(initial, document->frame_count(), view.window());
+    ExportSpritesDialog dialog(initial, document->frame_count(), view.window(),
+                               document->look().lighting.tables != nullptr);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const SpriteExportOptions options = dialog.options();
     std::optional<QString> path;
-    if (options.sheet) {
-        path = ask_png(*document, resources::export_sprites_title);
+    if (options.shp || options.sheet) {
+        path = ask_file(*document, resources::export_sprites_title, options.shp);
     } else {
         FileDialogRequest request;
         request.mode = FileDialogRequest::Mode::folder;

@@ -5,16 +5,21 @@
 // writes for the same choices.
 #include "app/chva_doc.h"
 #include "cli/commands.h"
+#include "model/shp_file.h"
 #include "resources/command_ids.h"
 #include "tests/app/app_test_support.h"
 #include "tests/cli/command_run.h"
 #include "tests/support/sample_model.h"
+#include "tests/support/vpl_builder.h"
 #include "ui/chva_app.h"
 #include "ui/chva_view_base.h"
 #include "ui/cmain_frame.h"
 #include "ui/export_dialogs.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -27,6 +32,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -195,6 +201,107 @@ TEST_F(ExportTest, ExportSpritesWritesTheBytesOfTheSameRender)
                         app_test::read_bytes(QString::fromStdString((cli / name).string())))
                 << name << ": the bytes differ";
     }
+}
+
+// The SHP sprite holds what render --shp writes for the same choices, byte for byte, also lit
+// through the game lighting in use; it reads back with a frame per picture.
+TEST_F(ExportTest, ExportShpWritesTheBytesOfTheSameRender)
+{
+    using Colours = SpriteExportOptions::Colours;
+    const auto shp_options = [](bool game_view, int facings, std::optional<std::uint32_t> frame, bool crop,
+                                bool transparent, bool lighting) {
+        SpriteExportOptions options{game_view, facings, frame, 1, crop, false, transparent, Colours::in_use, lighting};
+        options.shp = true;
+        return options;
+    };
+    app_test::write_bytes(path("few.vpl"), test_support::vpl_bytes(test_support::shifted_tables(12)));
+    const struct {
+        const char* name;
+        bool game_lighting;
+        SpriteExportOptions options;
+        std::vector<std::string> args; // none: render cannot write a single frame's SHP
+        std::size_t frames;
+    } cases[] = {
+        {"8 facings, cropped", false, shp_options(true, 8, std::nullopt, true, false, false),
+         {"--view", "game", "--facings", "8", "--zoom", "1", "--crop"}, 16 * 8},
+        {"the X-Z view, whole, transparent", false, shp_options(false, 1, std::nullopt, false, true, false),
+         {"--view", "xz", "--zoom", "1", "--transparent"}, 16},
+        {"one frame in 16 facings", false, shp_options(true, 16, 5, true, false, false), {}, 16},
+        {"lit through the game lighting from the Tiberian Sun light", true,
+         shp_options(true, 16, std::nullopt, true, false, true),
+         {"--view", "game", "--facings", "16", "--zoom", "1", "--crop", "--light", "--vpl",
+          local("few.vpl"), "--light-preset", "ts"},
+         16 * 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.game_lighting) {
+            LookChoice look = doc().look_choice();
+            ASSERT_EQ(look.choose_game_lighting_file(path("few.vpl")), std::nullopt);
+            look.set_light_preset(LightPreset::tiberian_sun);
+            doc().set_look_choice(look);
+        }
+        frame().set_active_pane(frame().views()[2]);
+        prompts.clear_shown();
+        prompts.choose_file(path(QStringLiteral("window.shp")));
+        export_with<ExportSpritesDialog>(ID_FILE_EXPORT_SPRITES, c.options);
+        const FileDialogRequest& request = prompts.shown().back().request;
+        EXPECT_EQ(request.mode, FileDialogRequest::Mode::save);
+        EXPECT_EQ(request.default_suffix, QStringLiteral("shp"));
+        EXPECT_EQ(request.initial_name, path(QStringLiteral("sample.shp")));
+        EXPECT_EQ(prompts.message_texts(), QStringList()) << "no failure told";
+
+        const std::string written = app_test::read_bytes(path(QStringLiteral("window.shp")));
+        std::istringstream in(written);
+        ShpFile shp;
+        const auto error = read_shp(in, shp);
+        ASSERT_FALSE(error) << error->message;
+        EXPECT_EQ(shp.frames.size(), c.frames);
+        if (c.args.empty())
+            continue;
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--shp", local("cli.shp")});
+        ASSERT_EQ(cli_render(args), 0);
+        EXPECT_TRUE(written == app_test::read_bytes(path(QStringLiteral("cli.shp")))) << "the bytes differ";
+    }
+
+    // The lighting file is one of the files the window read: no export writes over it.
+    const std::string vpl = app_test::read_bytes(path("few.vpl"));
+    prompts.clear_shown();
+    prompts.choose_file(path("few.vpl"));
+    export_with<ExportSpritesDialog>(ID_FILE_EXPORT_SPRITES, shp_options(true, 8, std::nullopt, true, false, false));
+    ASSERT_EQ(prompts.message_texts().size(), 1);
+    EXPECT_TRUE(prompts.message_texts().front().contains(QStringLiteral("it is the same file as")));
+    EXPECT_TRUE(app_test::read_bytes(path("few.vpl")) == vpl);
+}
+
+// Light from the normals makes colours that are no palette index: the dialog offers no SHP then
+// and says why, and an export asked for one anyway writes nothing.
+TEST_F(ExportTest, AnShpIsOfferedOnlyWherePicturesArePaletteIndices)
+{
+    SpriteExportOptions lit;
+    lit.lighting = true;
+    lit.shp = true;
+    lit.sheet = false;
+    for (const bool game_lighting : {false, true}) {
+        SCOPED_TRACE(game_lighting);
+        ExportSpritesDialog dialog(lit, doc().animation().frame_count, &frame(), game_lighting);
+        auto* shp = dialog.findChild<QRadioButton*>(QStringLiteral("shp"));
+        auto* note = dialog.findChild<QLabel*>(QStringLiteral("shp_note"));
+        auto* lighting = dialog.findChild<QCheckBox*>(QStringLiteral("lighting"));
+        ASSERT_TRUE(shp && note && lighting);
+        EXPECT_EQ(shp->isEnabled(), game_lighting);
+        EXPECT_EQ(note->isVisibleTo(&dialog), !game_lighting);
+        EXPECT_EQ(dialog.options().shp, game_lighting) << "the SHP choice given up where it cannot be";
+        lighting->setChecked(false);
+        EXPECT_TRUE(shp->isEnabled());
+        EXPECT_FALSE(note->isVisibleTo(&dialog));
+    }
+
+    const ExportResult refused = export_sprites(export_scene(doc()), Matrix34::identity(), lit, path("lit.shp"));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.message.contains(QStringLiteral("palette indices"))) << refused.message.toStdString();
+    EXPECT_FALSE(QFile::exists(path("lit.shp")));
 }
 
 // A long run shows its progress; Cancel stops it between two files and says how many it wrote.
