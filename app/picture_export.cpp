@@ -57,7 +57,8 @@ std::vector<InputFile> inputs_of(const CHVADoc& document)
 {
     std::vector<InputFile> inputs;
     const LookChoice& look = document.look_choice();
-    for (const QString& path : {document.path_name(), document.voxel_path(), look.palette_file(), look.game_lighting_file()}) {
+    for (const QString& path :
+         {document.path_name(), document.voxel_path(), look.palette_file(), look.game_lighting_file()}) {
         const std::string local = local_path(path);
         if (const std::optional<FileIdentity> identity = identity_at(local); !path.isEmpty() && identity)
             inputs.push_back({local, *identity});

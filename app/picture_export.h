@@ -92,7 +92,8 @@ ExportResult export_picture(const ExportScene& scene, const Matrix34& orientatio
                             const PictureExportOptions& options, const QString& path);
 
 // Writes the sprites to `path`: the sheet's PNG (with its JSON beside it), the folder of
-// pictures, or the SHP sprite. The canvas holds every picture whole. Cancelled, a sheet writes nothing and separate
-// pictures stop between two files, the message saying how many were written.
+// pictures, or the SHP sprite. The canvas holds every picture whole. Cancelled, a sheet or an SHP
+// writes nothing and separate pictures stop between two files, the message saying how many were
+// written.
 ExportResult export_sprites(const ExportScene& scene, const Matrix34& orientation, const SpriteExportOptions& options,
                             const QString& path, const RunProgress& progress = {});

@@ -599,8 +599,10 @@ bool hit_drawn(const VoxelSection& section, std::int32_t x, std::int32_t y, cons
     const std::optional<ShadeLevels> sections = game_sections(section.normals_mode, matrix, lighting);
     if (!sections)
         return section.hit(x, y, matrix);
+    // As GameLitPalette draws them: an unturned normal keeps its flat colour.
+    const std::size_t held = lighting.tables->sections.size();
     std::array<bool, 256> undrawn{};
     for (std::size_t normal = 0; normal < undrawn.size(); ++normal)
-        undrawn[normal] = (*sections)[normal] != unturned_section && (*sections)[normal] >= lighting.tables->sections.size();
+        undrawn[normal] = (*sections)[normal] != unturned_section && (*sections)[normal] >= held;
     return hit_voxel(section, x, y, matrix, [&undrawn](const std::uint8_t* voxel) { return !undrawn[voxel[1]]; });
 }
