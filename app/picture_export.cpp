@@ -5,6 +5,7 @@
 
 #include "app/chva_doc.h"
 #include "model/system_reason.h"
+#include "render/shadow_picture.h"
 #include "render/sprite_files.h"
 #include "render/view_orientation.h"
 #include "resources/strings.h"
@@ -153,6 +154,8 @@ ExportResult shp_result(const ShpFileOutcome& shp, const std::string& path)
         return failed(QString::fromUtf8(resources::export_cancelled_shp));
     case Result::nothing_drawn:
         return failed(QString::fromUtf8(resources::export_nothing_drawn));
+    case Result::no_shadow:
+        return failed(QString::fromUtf8(resources::export_no_shadow));
     case Result::write_failed:
         break;
     }
@@ -256,7 +259,8 @@ ExportResult export_sprites(const ExportScene& scene, const Matrix34& orientatio
         run = indexed_run(std::move(run));
     }
     try {
-        run.look.canvas = fit_canvas(run, frames).size;
+        const bool shadows = options.shp && options.shadow;
+        run.look.canvas = (shadows ? fit_canvas_with_shadows(run, frames) : fit_canvas(run, frames)).size;
         const std::string target = local_path(path);
         std::vector<std::string> targets;
         if (options.shp || options.sheet) {
@@ -273,7 +277,9 @@ ExportResult export_sprites(const ExportScene& scene, const Matrix34& orientatio
         if (auto refused = input_among(scene, targets))
             return *refused;
         if (options.shp)
-            return shp_result(write_shp_file(run, frames, options.crop, target, progress), target);
+            return shp_result(write_shp_file(run, frames, options.crop, target,
+                                             shadows ? ShpShadows::appended : ShpShadows::none, progress),
+                              target);
         if (options.sheet) {
             return sheet_result(write_sheet_files(run, std::move(frames), options.crop, target, progress));
         }

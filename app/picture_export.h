@@ -73,6 +73,7 @@ struct SpriteExportOptions {
     // One SHP sprite of the palette indices the game draws instead of PNG files (`sheet` then does
     // not apply), as `render --shp` writes it; only where sprite_indices_possible.
     bool shp = false;
+    bool shadow = false; // the SHP's shadow frames appended, as `render --shp --shadow` writes them
     friend bool operator==(const SpriteExportOptions&, const SpriteExportOptions&) = default;
 };
 

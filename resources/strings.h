@@ -114,6 +114,9 @@ inline constexpr std::string_view export_cancelled_files_format =
     "The export was cancelled: %1 of %2 pictures were written, each whole.";
 inline constexpr std::string_view export_cancelled_sheet = "The export was cancelled: no sheet was written.";
 inline constexpr std::string_view export_cancelled_shp = "The export was cancelled: no SHP sprite was written.";
+inline constexpr std::string_view export_no_shadow =
+    "The light stands less than 1 degree above the ground in the view drawn, so it casts no shadow there: "
+    "choose another view or light, or leave out the shadow frames. Nothing was written.";
 inline constexpr std::string_view export_shp_needs_indices =
     "An SHP sprite holds palette indices, and lighting from the normals makes colours that are none: "
     "untick the lighting, or light through a voxel lighting file (View > Game Lighting (VPL)...). "
@@ -148,6 +151,7 @@ inline constexpr std::string_view export_crop_label = "&Crop every picture to th
 inline constexpr std::string_view export_sheet_label = "One &sheet (PNG) with its JSON";
 inline constexpr std::string_view export_files_label = "Separate PNG files in a fol&der";
 inline constexpr std::string_view export_shp_label = "One SHP sprite of palette &indices (*.shp)";
+inline constexpr std::string_view export_shadow_label = "With s&hadow frames after the pictures (index 1 on the ground)";
 // Beside the SHP choice while it cannot be taken.
 inline constexpr std::string_view export_shp_unavailable_note =
     "An SHP sprite holds palette indices: untick the lighting from the normals, or light through a "

@@ -112,6 +112,7 @@ ExportSpritesDialog::ExportSpritesDialog(const SpriteExportOptions& initial, std
     sheet_ = new QRadioButton(QString::fromUtf8(resources::export_sheet_label), this);
     files_ = new QRadioButton(QString::fromUtf8(resources::export_files_label), this);
     shp_ = new QRadioButton(QString::fromUtf8(resources::export_shp_label), this);
+    shadow_ = new QCheckBox(QString::fromUtf8(resources::export_shadow_label), this);
     shp_note_ = new QLabel(QString::fromUtf8(resources::export_shp_unavailable_note), this);
     shp_note_->setWordWrap(true);
     transparent_ = new QCheckBox(QString::fromUtf8(resources::export_transparent_label), this);
@@ -124,7 +125,7 @@ ExportSpritesDialog::ExportSpritesDialog(const SpriteExportOptions& initial, std
     const std::pair<QWidget*, const char*> names[] = {
         {game_view_, "game_view"}, {facings_, "facings"}, {all_frames_, "all_frames"}, {one_frame_, "one_frame"},
         {frame_, "frame"},         {crop_, "crop"},       {sheet_, "sheet"},           {files_, "files"},
-        {shp_, "shp"},         {shp_note_, "shp_note"},
+        {shp_, "shp"},         {shadow_, "shadow"},   {shp_note_, "shp_note"},
         {transparent_, "transparent"}, {colours_, "palette"}, {lighting_, "lighting"}};
     for (const auto& [widget, name] : names)
         widget->setObjectName(QString::fromLatin1(name));
@@ -151,6 +152,7 @@ ExportSpritesDialog::ExportSpritesDialog(const SpriteExportOptions& initial, std
     form->addRow(sheet_);
     form->addRow(files_);
     form->addRow(shp_);
+    form->addRow(shadow_);
     form->addRow(shp_note_);
     form->addRow(transparent_);
     form->addRow(QString::fromUtf8(resources::export_palette_label), colours_);
@@ -162,6 +164,7 @@ ExportSpritesDialog::ExportSpritesDialog(const SpriteExportOptions& initial, std
     connect(game_view_, &QCheckBox::toggled, this, &ExportSpritesDialog::update_enabled);
     connect(one_frame_, &QRadioButton::toggled, this, &ExportSpritesDialog::update_enabled);
     connect(lighting_, &QCheckBox::toggled, this, &ExportSpritesDialog::update_enabled);
+    connect(shp_, &QRadioButton::toggled, this, &ExportSpritesDialog::update_enabled);
     set_options(initial);
 }
 
@@ -176,6 +179,7 @@ SpriteExportOptions ExportSpritesDialog::options() const
     options.crop = crop_->isChecked();
     options.sheet = sheet_->isChecked();
     options.shp = shp_->isChecked();
+    options.shadow = options.shp && shadow_->isChecked();
     options.transparent = transparent_->isChecked();
     options.colours = static_cast<SpriteExportOptions::Colours>(std::max(0, colours_->currentIndex()));
     options.lighting = lighting_->isChecked();
@@ -193,6 +197,7 @@ void ExportSpritesDialog::set_options(const SpriteExportOptions& options)
     choose_zoom(zoom_, options.zoom);
     crop_->setChecked(options.crop);
     (options.shp ? shp_ : options.sheet ? sheet_ : files_)->setChecked(true);
+    shadow_->setChecked(options.shadow);
     transparent_->setChecked(options.transparent);
     colours_->setCurrentIndex(static_cast<int>(options.colours));
     lighting_->setChecked(options.lighting);
@@ -210,6 +215,7 @@ void ExportSpritesDialog::update_enabled()
         sheet_->setChecked(true);
     shp_->setEnabled(indices);
     shp_note_->setVisible(!indices);
+    shadow_->setEnabled(shp_->isChecked());
 }
 
 ExportResult run_with_progress(QWidget* parent, const std::function<ExportResult(const RunProgress&)>& work)

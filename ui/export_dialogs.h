@@ -58,6 +58,7 @@ private:
     QRadioButton* sheet_ = nullptr;
     QRadioButton* files_ = nullptr;
     QRadioButton* shp_ = nullptr;
+    QCheckBox* shadow_ = nullptr;
     QLabel* shp_note_ = nullptr; // why there is no SHP while there cannot be one
     QCheckBox* transparent_ = nullptr;
     QComboBox* colours_ = nullptr;

@@ -6,6 +6,7 @@
 #include "app/chva_doc.h"
 #include "cli/commands.h"
 #include "model/shp_file.h"
+#include "render/view_orientation.h"
 #include "resources/command_ids.h"
 #include "tests/app/app_test_support.h"
 #include "tests/cli/command_run.h"
@@ -204,7 +205,8 @@ TEST_F(ExportTest, ExportSpritesWritesTheBytesOfTheSameRender)
 }
 
 // The SHP sprite holds what render --shp writes for the same choices, byte for byte, also lit
-// through the game lighting in use; it reads back with a frame per picture.
+// through the game lighting in use and with shadow frames; it reads back with a frame per picture
+// (and one per shadow).
 TEST_F(ExportTest, ExportShpWritesTheBytesOfTheSameRender)
 {
     using Colours = SpriteExportOptions::Colours;
@@ -212,6 +214,10 @@ TEST_F(ExportTest, ExportShpWritesTheBytesOfTheSameRender)
                                 bool transparent, bool lighting) {
         SpriteExportOptions options{game_view, facings, frame, 1, crop, false, transparent, Colours::in_use, lighting};
         options.shp = true;
+        return options;
+    };
+    const auto with_shadow = [](SpriteExportOptions options) {
+        options.shadow = true;
         return options;
     };
     app_test::write_bytes(path("few.vpl"), test_support::vpl_bytes(test_support::shifted_tables(12)));
@@ -227,6 +233,8 @@ TEST_F(ExportTest, ExportShpWritesTheBytesOfTheSameRender)
         {"the X-Z view, whole, transparent", false, shp_options(false, 1, std::nullopt, false, true, false),
          {"--view", "xz", "--zoom", "1", "--transparent"}, 16},
         {"one frame in 16 facings", false, shp_options(true, 16, 5, true, false, false), {}, 16},
+        {"8 facings with their shadows", false, with_shadow(shp_options(true, 8, std::nullopt, true, false, false)),
+         {"--view", "game", "--facings", "8", "--zoom", "1", "--crop", "--shadow"}, 2 * 16 * 8},
         {"lit through the game lighting from the Tiberian Sun light", true,
          shp_options(true, 16, std::nullopt, true, false, true),
          {"--view", "game", "--facings", "16", "--zoom", "1", "--crop", "--light", "--vpl",
@@ -273,6 +281,14 @@ TEST_F(ExportTest, ExportShpWritesTheBytesOfTheSameRender)
     ASSERT_EQ(prompts.message_texts().size(), 1);
     EXPECT_TRUE(prompts.message_texts().front().contains(QStringLiteral("it is the same file as")));
     EXPECT_TRUE(app_test::read_bytes(path("few.vpl")) == vpl);
+
+    // Seen from below, the light stands under the ground: no shadow falls, and nothing is written.
+    const ExportResult no_shadow =
+        export_sprites(export_scene(doc()), orientation_of(ViewDirection::bottom),
+                       with_shadow(shp_options(false, 1, std::nullopt, true, false, false)), path("below.shp"));
+    EXPECT_FALSE(no_shadow.ok);
+    EXPECT_TRUE(no_shadow.message.contains(QStringLiteral("casts no shadow"))) << no_shadow.message.toStdString();
+    EXPECT_FALSE(QFile::exists(path("below.shp")));
 }
 
 // Light from the normals makes colours that are no palette index: the dialog offers no SHP then
