@@ -4,7 +4,7 @@
 #pragma once
 
 // Where every field of the two file formats lies: the offsets and record sizes shared by the
-// readers, the HVA writer and the test fixtures' writers. docs/formats.md describes both formats.
+// readers, the writers and the test fixtures' writers. docs/formats.md describes both formats.
 
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +28,9 @@ inline constexpr std::size_t remap_end = 33;
 inline constexpr std::size_t palette = 34; // 256 x (red, green, blue)
 inline constexpr std::size_t palette_size = 768;
 static_assert(palette + palette_size == size);
+// What the writer puts in unused_1: the games' files hold their palette count there, and a file holds one.
+// (unused_2 gets the section count again, as in the games' files.)
+inline constexpr std::uint32_t palette_count = 1;
 } // namespace header
 
 namespace section_header {
@@ -37,6 +40,9 @@ inline constexpr std::size_t name_size = 16;
 inline constexpr std::size_t number = 16;
 inline constexpr std::size_t unused_1 = 20;
 inline constexpr std::size_t unused_2 = 24;
+// What a new section writes in the two unused fields: what most files hold (a model read keeps its own).
+inline constexpr std::uint32_t usual_unused_1 = 1;
+inline constexpr std::uint32_t usual_unused_2 = 2;
 } // namespace section_header
 
 namespace tailer {

@@ -183,6 +183,12 @@ private:
     std::int64_t data_end_ = 0; // where the data are known to end, once known
 };
 
+struct SectionHeader {
+    std::string name;
+    std::uint32_t unused_1 = 0;
+    std::uint32_t unused_2 = 0;
+};
+
 struct TailerOffsets {
     std::int32_t span_start = 0;
     std::int32_t span_end = 0;
@@ -382,15 +388,15 @@ public:
         std::uint32_t body_size = 0;
         if (auto e = read_header(working, section_count, body_size))
             return e;
-        std::vector<std::string> names;
-        if (auto e = read_section_headers(section_count, names))
+        std::vector<SectionHeader> headers;
+        if (auto e = read_section_headers(section_count, headers))
             return e;
 
         const std::int64_t body_start =
             start_ + static_cast<std::int64_t>(layout::header::size + layout::section_header::size * section_count);
         const std::int64_t body_end = body_start + body_size;
         std::vector<TailerOffsets> offsets;
-        if (auto e = read_tailers(body_end, names, working.sections, offsets))
+        if (auto e = read_tailers(body_end, headers, working.sections, offsets))
             return e;
         known_end_ = body_end + static_cast<std::int64_t>(layout::tailer::size * section_count);
         input_.data_end_at(known_end_);
@@ -398,7 +404,7 @@ public:
         if (!input_.seek_to(body_start))
             return cut_short("the body");
         for (std::uint32_t i = 0; i < section_count; ++i) {
-            enter_section(i, names[i]);
+            enter_section(i, headers[i].name);
             // The span bytes the layout gives a section: up to the next one's start table, or
             // to the end of the body for the last.
             const std::int64_t layout_end = i + 1 < section_count ? body_start + offsets[i + 1].span_start : body_end;
@@ -449,7 +455,7 @@ private:
         return std::nullopt;
     }
 
-    std::optional<ReadError> read_section_headers(std::uint32_t section_count, std::vector<std::string>& names)
+    std::optional<ReadError> read_section_headers(std::uint32_t section_count, std::vector<SectionHeader>& headers)
     {
         namespace section_header = layout::section_header;
         for (std::uint32_t i = 0; i < section_count; ++i) {
@@ -466,7 +472,8 @@ private:
                                    static_cast<std::int64_t>(section_header::size - section_header::number),
                                "its header gives it the number " + grouped(number));
             }
-            names.push_back(*section_name_);
+            headers.push_back({*section_name_, binary_io::load<std::uint32_t>(h + section_header::unused_1),
+                               binary_io::load<std::uint32_t>(h + section_header::unused_2)});
         }
         section_.reset();
         section_name_.reset();
@@ -474,11 +481,11 @@ private:
     }
 
     // The tailers lie after the body; they are read without losing the bytes buffered at its start.
-    std::optional<ReadError> read_tailers(std::int64_t body_end, const std::vector<std::string>& names,
+    std::optional<ReadError> read_tailers(std::int64_t body_end, const std::vector<SectionHeader>& headers,
                                           std::vector<VoxelSection>& sections, std::vector<TailerOffsets>& offsets)
     {
         constexpr std::size_t size = layout::tailer::size;
-        const auto section_count = static_cast<std::uint32_t>(names.size());
+        const auto section_count = static_cast<std::uint32_t>(headers.size());
         sections.reserve(section_count); // backed by the section headers read
         offsets.reserve(section_count);
         // Even without tailers the body must be passable, as far as the stream can tell.
@@ -495,13 +502,15 @@ private:
             for (std::uint32_t k = 0; k < n; ++k, ++first) {
                 if (!got || (k + 1) * size > *got) {
                     input_.fail(got ? std::ios::eofbit | std::ios::failbit : std::ios::failbit);
-                    enter_section(first, names[first]);
+                    enter_section(first, headers[first].name);
                     return cut_short("its tailer");
                 }
                 VoxelSection section;
                 TailerOffsets section_offsets;
                 read_tailer(block.data() + k * size, section_offsets, section);
-                section.name = names[first];
+                section.name = headers[first].name;
+                section.header_unused_1 = headers[first].unused_1;
+                section.header_unused_2 = headers[first].unused_2;
                 sections.push_back(std::move(section));
                 offsets.push_back(section_offsets);
             }
@@ -765,6 +774,26 @@ void VoxelColumns::push_back(VoxelColumn spans)
     filled_height_ = height && (filled_height_ == any_height || filled_height_ == *height) ? *height : no_height;
 }
 
+VoxelColumns VoxelColumns::with_normals(std::span<const std::uint8_t> normals) const
+{
+    VoxelColumns changed = *this;
+    std::size_t next = 0;
+    for (std::size_t j = 0; j < size(); ++j) {
+        for (std::size_t i = starts_[j]; i + 1 < starts_[j + 1]; i += 3u + 2u * bytes_[i + 1]) {
+            const std::size_t count = bytes_[i + 1];
+            if (i + 2 + 2 * count >= starts_[j + 1])
+                break; // not whole spans: for_each_voxel() stops there too
+            if (normals.size() - next < count)
+                throw std::invalid_argument("VoxelColumns::with_normals: fewer normals than voxels");
+            for (std::size_t k = 0; k < count; ++k)
+                changed.bytes_[i + 3 + 2 * k] = normals[next++];
+        }
+    }
+    if (next != normals.size())
+        throw std::invalid_argument("VoxelColumns::with_normals: more normals than voxels");
+    return changed;
+}
+
 std::size_t VoxelColumns::memory_bytes() const
 {
     return bytes_.capacity() * sizeof(std::uint8_t) + starts_.capacity() * sizeof(std::uint32_t);
@@ -781,6 +810,26 @@ std::size_t VoxelSection::voxel_count() const
     for (const VoxelColumn column : columns)
         voxels += voxels_in(column);
     return voxels;
+}
+
+bool same_contents(const VoxelSection& a, const VoxelSection& b)
+{
+    const auto same_bits = [](const auto& x, const auto& y) {
+        static_assert(sizeof x == sizeof y);
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    };
+    return a.name == b.name && same_bits(a.scale, b.scale) && same_bits(a.transform.elements, b.transform.elements) &&
+           same_bits(a.min_bounds, b.min_bounds) && same_bits(a.max_bounds, b.max_bounds) && a.x_size == b.x_size &&
+           a.y_size == b.y_size && a.z_size == b.z_size && a.normals_mode == b.normals_mode &&
+           a.columns == b.columns && a.header_unused_1 == b.header_unused_1 && a.header_unused_2 == b.header_unused_2;
+}
+
+bool same_contents(const VoxelModel& a, const VoxelModel& b)
+{
+    return std::equal(a.sections.begin(), a.sections.end(), b.sections.begin(), b.sections.end(),
+                      [](const VoxelSection& x, const VoxelSection& y) { return same_contents(x, y); }) &&
+           a.palette == b.palette && a.highlight_palette == b.highlight_palette && a.remap_start == b.remap_start &&
+           a.remap_end == b.remap_end;
 }
 
 std::optional<ReadError> read_voxel_model(std::istream& in, VoxelModel& model)

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "model/file_layout.h"
 #include "model/matrix34.h"
 #include "model/palette.h"
 #include "model/read_error.h"
@@ -44,7 +45,16 @@ public:
     // The span bytes of every column, back to back.
     std::span<const std::uint8_t> bytes() const { return bytes_; }
     // Adds a column after the last one (sections built by hand; a reader builds all at once).
+    // To change a section's voxels as cells, see VoxelGrid (model/voxel_grid.h).
     void push_back(VoxelColumn spans);
+    // Calls f(column, z, colour, normal) for every voxel: columns in order, each from the bottom
+    // up, the order in which with_normals() takes its normals. Needs spans_fill() for some height.
+    template <typename F>
+    void for_each_voxel(F&& f) const;
+    // The same columns with every voxel's normal replaced, in the order of for_each_voxel():
+    // every byte but the normals stays, so the file keeps its layout. Throws
+    // std::invalid_argument when `normals` does not hold one entry per voxel.
+    VoxelColumns with_normals(std::span<const std::uint8_t> normals) const;
     // What the two buffers hold: their capacities in bytes.
     std::size_t memory_bytes() const;
     // Whether every column's bytes are whole spans whose cells add up to `height` (columns
@@ -117,6 +127,23 @@ private:
 inline VoxelColumns::const_iterator VoxelColumns::begin() const { return {this, 0}; }
 inline VoxelColumns::const_iterator VoxelColumns::end() const { return {this, size()}; }
 
+template <typename F>
+void VoxelColumns::for_each_voxel(F&& f) const
+{
+    for (std::size_t j = 0; j < size(); ++j) {
+        const VoxelColumn column = (*this)[j];
+        std::uint32_t z = 0;
+        for (std::size_t i = 0; i + 1 < column.size(); i += 3u + 2u * column[i + 1]) {
+            z += column[i];
+            const std::size_t count = column[i + 1];
+            if (i + 2 + 2 * count >= column.size())
+                return; // not whole spans
+            for (std::size_t k = 0; k < count; ++k, ++z)
+                f(j, z, column[i + 2 + 2 * k], column[i + 3 + 2 * k]);
+        }
+    }
+}
+
 class VoxelSection {
 public:
     VoxelSection() = default;
@@ -136,6 +163,9 @@ public:
     std::uint8_t z_size = 0;
     std::uint8_t normals_mode = 2;
     VoxelColumns columns; // column (x, y) at x + y * x_size, each z_size cells high
+    // The section header's two fields that nothing reads, kept so that a file is written back as it was.
+    std::uint32_t header_unused_1 = vxl_layout::section_header::usual_unused_1;
+    std::uint32_t header_unused_2 = vxl_layout::section_header::usual_unused_2;
 
     std::size_t voxel_count() const;
 
@@ -176,6 +206,11 @@ public:
     std::int32_t pick_section(std::uint32_t frame, const VoxelAnimation& animation, const Matrix34& view,
                               std::span<const std::uint8_t> hidden, std::int32_t x, std::int32_t y) const;
 };
+
+// Whether two models hold the same: every field of the header, the palettes and each section,
+// floats compared by their bits (so a NaN read equals itself), columns byte for byte.
+bool same_contents(const VoxelSection& a, const VoxelSection& b);
+bool same_contents(const VoxelModel& a, const VoxelModel& b);
 
 // Reads a VXL file at the stream's position. On any failure the stream is failed (a layout
 // that differs from the file's own offsets also bad), the model is unchanged and the reason is

@@ -3,6 +3,7 @@
 
 #include "model/voxel_model.h"
 #include "model/file_layout.h"
+#include "tests/support/model_checks.h"
 #include "tests/support/vxl_writer.h"
 
 #include <gtest/gtest.h>
@@ -67,36 +68,6 @@ VoxelModel previous_model()
     in >> model;
     model.set_house_colour(3);
     return model;
-}
-
-void expect_same_matrix(const Matrix34& a, const Matrix34& b)
-{
-    EXPECT_EQ(0, std::memcmp(a.elements.data(), b.elements.data(), sizeof a.elements));
-}
-
-void expect_same_section(const VoxelSection& a, const VoxelSection& b)
-{
-    EXPECT_EQ(a.name, b.name);
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(a.scale), std::bit_cast<std::uint32_t>(b.scale));
-    expect_same_matrix(a.transform, b.transform);
-    EXPECT_EQ(a.min_bounds, b.min_bounds);
-    EXPECT_EQ(a.max_bounds, b.max_bounds);
-    EXPECT_EQ(a.x_size, b.x_size);
-    EXPECT_EQ(a.y_size, b.y_size);
-    EXPECT_EQ(a.z_size, b.z_size);
-    EXPECT_EQ(a.normals_mode, b.normals_mode);
-    EXPECT_EQ(a.columns, b.columns);
-}
-
-void expect_same_model(const VoxelModel& a, const VoxelModel& b)
-{
-    ASSERT_EQ(a.sections.size(), b.sections.size());
-    for (std::size_t i = 0; i < a.sections.size(); ++i)
-        expect_same_section(a.sections[i], b.sections[i]);
-    EXPECT_EQ(a.palette, b.palette);
-    EXPECT_EQ(a.highlight_palette, b.highlight_palette);
-    EXPECT_EQ(a.remap_start, b.remap_start);
-    EXPECT_EQ(a.remap_end, b.remap_end);
 }
 
 struct Outcome {
@@ -286,6 +257,9 @@ TEST(VxlReader, AcceptsWhatItDoesNotUse)
     ASSERT_EQ(model.sections.size(), 2u);
     const std::vector<Bytes> no_bytes{{}, {}};
     EXPECT_EQ(columns_of(model.sections[0]), no_bytes);
+    // The section header's unused fields are kept, to be written back as they were.
+    EXPECT_EQ(model.sections[0].header_unused_1, 0xFFFFFFFFu);
+    EXPECT_EQ(model.sections[0].header_unused_2, 12345u);
     EXPECT_EQ(model.sections[0].voxel_count(), 0u);
     const std::vector<Bytes> kept{{0, 1, 1, 1, 1, 1, 0, 0}, {}, {}, {0, 0, 0, 0, 0, 0, 2, 0, 0}};
     EXPECT_EQ(columns_of(model.sections[1]), kept);
