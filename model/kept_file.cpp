@@ -61,10 +61,14 @@ KeptFile::KeptFile(const std::string& path) : folder_(folder_of(resolved(path)))
         const std::string hidden = folder_ + "/" + name;
         // Neither call replaces a name that is taken, so nothing planted there is lost or followed.
         int result = ::link(target_.c_str(), hidden.c_str());
-        if (result != 0 && (errno == EPERM || errno == EOPNOTSUPP || errno == EMLINK))
+        bool moved = false;
+        if (result != 0 && (errno == EPERM || errno == EOPNOTSUPP || errno == EMLINK)) {
             result = ::renameat2(AT_FDCWD, target_.c_str(), AT_FDCWD, hidden.c_str(), RENAME_NOREPLACE);
+            moved = true;
+        }
         if (result == 0) {
             hidden_name_ = name;
+            moved_aside_ = moved;
             return;
         }
         if (errno != EEXIST) {
@@ -98,5 +102,6 @@ int KeptFile::restore()
         return errno;
     }
     hidden_name_.clear();
+    moved_aside_ = false;
     return 0;
 }

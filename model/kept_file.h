@@ -26,6 +26,9 @@ public:
     const std::string& target() const { return target_; }
     // The kept file's hidden path, while there is one.
     std::string hidden_path() const;
+    // Whether the file was moved aside rather than linked, so that nothing is at target() until
+    // a new file is put there or restore() puts it back.
+    bool moved_aside() const { return moved_aside_; }
 
     // Puts the kept file back at target(), replacing whatever is there, or, when there was no
     // file to keep, removes what is there now. 0, or the error, in which case the kept file
@@ -38,4 +41,5 @@ private:
     std::string hidden_name_; // in folder_; empty while nothing is kept
     int error_ = 0;
     bool restore_failed_ = false;
+    bool moved_aside_ = false;
 };

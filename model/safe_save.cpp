@@ -4,14 +4,18 @@
 #include "model/safe_save.h"
 
 #include "model/file_descriptor.h"
+#include "model/kept_file.h"
 #include "model/system_reason.h" // not_a_regular_file
 #include "model/voxel_animation.h"
+#include "model/vxl_writer.h"
 
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <utility>
 
@@ -227,64 +231,166 @@ int write_all(int fd, std::string_view bytes, const SaveHooks& hooks)
     return 0;
 }
 
+// A new file written in full beside its target, not yet in the target's place: place() puts it
+// there; destroyed unplaced, it leaves nothing behind.
+class PendingSave {
+public:
+    PendingSave(const std::string& path, std::string_view bytes, const SaveHooks& hooks) : hooks_(hooks)
+    {
+        result_ = prepare(path, bytes);
+    }
+
+    // The first failure, or done while the new file is ready (or placed).
+    const SaveResult& result() const { return result_; }
+    // The path the new file replaces: the file the path's links name, or the path itself.
+    const std::string& target() const { return target_; }
+
+    // Whether both replace one name in one folder, however their paths spell it.
+    bool same_target(const PendingSave& other) const
+    {
+        struct stat mine {}, theirs {};
+        return name_ == other.name_ && ::fstat(folder_->get(), &mine) == 0 &&
+               ::fstat(other.folder_->get(), &theirs) == 0 && mine.st_dev == theirs.st_dev &&
+               mine.st_ino == theirs.st_ino;
+    }
+
+    SaveResult place()
+    {
+        int error = hooks_.before_placing ? hooks_.before_placing(target_) : 0;
+        if (error == 0)
+            error = file_->put_in_place(name_, exists_);
+        if (error != 0)
+            return failure(SaveResult::Stage::write, error);
+        // Makes the new name durable; a failure here leaves the new contents in place, so it is not reported.
+        if (can_sync_)
+            ::fsync(folder_->get());
+        return {};
+    }
+
+private:
+    SaveResult prepare(const std::string& path, std::string_view bytes)
+    {
+        if (path.empty())
+            return failure(SaveResult::Stage::create, ENOENT);
+        const Destination destination = destination_of(path);
+        if (destination.error != 0)
+            return failure(SaveResult::Stage::create, destination.error);
+        target_ = destination.path;
+        const auto [directory, name] = split(target_);
+        if (name.empty())
+            return failure(SaveResult::Stage::create, EISDIR);
+        name_ = name;
+
+        // Only a regular file may be replaced: renaming over a device or a folder would destroy it.
+        struct stat old_status {};
+        exists_ = ::stat(target_.c_str(), &old_status) == 0;
+        if (exists_ && S_ISDIR(old_status.st_mode))
+            return failure(SaveResult::Stage::create, EISDIR);
+        if (exists_ && !S_ISREG(old_status.st_mode))
+            return failure(SaveResult::Stage::create, not_a_regular_file);
+        if (exists_)
+            if (const int error = read_only_error(target_, old_status))
+                return failure(SaveResult::Stage::create, error);
+
+        // Every step works relative to the folder, so that renaming the folder meanwhile cannot
+        // send the file elsewhere. A folder this user may write but not list is still used, unsynced.
+        int folder_fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        can_sync_ = folder_fd >= 0;
+        if (folder_fd < 0 && errno == EACCES)
+            folder_fd = ::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (folder_fd < 0)
+            return failure(SaveResult::Stage::create, errno);
+        folder_.emplace(folder_fd);
+
+        file_.emplace(folder_->get(), hooks_);
+        if (file_->error() != 0)
+            return failure(SaveResult::Stage::create, file_->error());
+
+        // The new file keeps the old one's owner where allowed (only root may hand a file over)
+        // and then its permissions, which a change of owner could have cut.
+        if (exists_) {
+            if (::fchown(file_->fd(), old_status.st_uid, old_status.st_gid) != 0) {
+                // The contents are what matter; the file simply stays this user's.
+            }
+            ::fchmod(file_->fd(), old_status.st_mode & 07777);
+        }
+
+        int error = write_all(file_->fd(), bytes, hooks_);
+        if (error == 0 && ::fsync(file_->fd()) != 0)
+            error = errno;
+        if (error != 0)
+            return failure(SaveResult::Stage::write, error);
+        return {};
+    }
+
+    const SaveHooks& hooks_;
+    SaveResult result_;
+    std::string target_;
+    std::string name_; // the target's name in its folder
+    bool exists_ = false;
+    bool can_sync_ = false;
+    std::optional<FileDescriptor> folder_; // before file_, which it must outlive
+    std::optional<TemporaryFile> file_;
+};
+
 } // namespace
 
 SaveResult save_file_safely(const std::string& path, std::string_view bytes, const SaveHooks& hooks)
 {
-    if (path.empty())
-        return failure(SaveResult::Stage::create, ENOENT);
-    const Destination destination = destination_of(path);
-    if (destination.error != 0)
-        return failure(SaveResult::Stage::create, destination.error);
-    const std::string& target = destination.path;
-    const auto [directory, name] = split(target);
-    if (name.empty())
-        return failure(SaveResult::Stage::create, EISDIR);
+    PendingSave save(path, bytes, hooks);
+    if (!save.result().ok())
+        return save.result();
+    return save.place();
+}
 
-    // Only a regular file may be replaced: renaming over a device or a folder would destroy it.
-    struct stat old_status {};
-    const bool exists = ::stat(target.c_str(), &old_status) == 0;
-    if (exists && S_ISDIR(old_status.st_mode))
-        return failure(SaveResult::Stage::create, EISDIR);
-    if (exists && !S_ISREG(old_status.st_mode))
-        return failure(SaveResult::Stage::create, not_a_regular_file);
-    if (exists)
-        if (const int error = read_only_error(target, old_status))
-            return failure(SaveResult::Stage::create, error);
-
-    // Every step works relative to the folder, so that renaming the folder meanwhile cannot
-    // send the file elsewhere. A folder this user may write but not list is still used, unsynced.
-    int folder_fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool can_sync = folder_fd >= 0;
-    if (folder_fd < 0 && errno == EACCES)
-        folder_fd = ::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (folder_fd < 0)
-        return failure(SaveResult::Stage::create, errno);
-    const FileDescriptor folder(folder_fd);
-
-    TemporaryFile file(folder.get(), hooks);
-    if (file.error() != 0)
-        return failure(SaveResult::Stage::create, file.error());
-
-    // The new file keeps the old one's owner where allowed (only root may hand a file over)
-    // and then its permissions, which a change of owner could have cut.
-    if (exists) {
-        if (::fchown(file.fd(), old_status.st_uid, old_status.st_gid) != 0) {
-            // The contents are what matter; the file simply stays this user's.
-        }
-        ::fchmod(file.fd(), old_status.st_mode & 07777);
+SaveTogetherResult save_files_together(std::span<const FileToSave> files, const SaveHooks& hooks)
+{
+    const auto failed = [](std::size_t index, SaveResult result) {
+        SaveTogetherResult outcome;
+        outcome.result = result;
+        outcome.failed_file = index;
+        return outcome;
+    };
+    // Every new file is written beside its target before any target changes.
+    std::vector<std::unique_ptr<PendingSave>> saves;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        saves.push_back(std::make_unique<PendingSave>(files[i].path, files[i].bytes, hooks));
+        if (!saves.back()->result().ok())
+            return failed(i, saves.back()->result());
+        for (std::size_t j = 0; j < i; ++j)
+            if (saves[j]->same_target(*saves[i]))
+                return failed(i, {SaveResult::Stage::create, EINVAL});
     }
-
-    int error = write_all(file.fd(), bytes, hooks);
-    if (error == 0 && ::fsync(file.fd()) != 0)
-        error = errno;
-    if (error == 0)
-        error = file.put_in_place(name, exists);
-    if (error != 0)
-        return failure(SaveResult::Stage::write, error);
-    // Makes the new name durable; a failure here leaves the new contents in place, so it is not reported.
-    if (can_sync)
-        ::fsync(folder.get());
+    // The old files are kept aside, so that each can be put back.
+    std::vector<std::unique_ptr<KeptFile>> old_files;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        old_files.push_back(std::make_unique<KeptFile>(saves[i]->target()));
+        if (old_files.back()->error() == 0)
+            continue;
+        SaveTogetherResult outcome = failed(i, {SaveResult::Stage::create, old_files.back()->error()});
+        for (std::size_t j = 0; j < i; ++j) {
+            const std::string hidden = old_files[j]->hidden_path();
+            if (old_files[j]->moved_aside() && old_files[j]->restore() != 0)
+                outcome.not_put_back.push_back({j, hidden});
+        }
+        return outcome;
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const SaveResult placed = saves[i]->place();
+        if (placed.ok())
+            continue;
+        // The files placed get their old contents back; those not yet placed still have them,
+        // unless they had to be moved aside to be kept.
+        SaveTogetherResult outcome = failed(i, placed);
+        for (std::size_t j = 0; j < files.size(); ++j) {
+            if (j >= i && !old_files[j]->moved_aside())
+                continue;
+            const std::string hidden = old_files[j]->hidden_path();
+            if (old_files[j]->restore() != 0)
+                outcome.not_put_back.push_back({j, hidden});
+        }
+        return outcome;
+    }
     return {};
 }
 
@@ -295,4 +401,10 @@ SaveResult save_animation_file(const std::string& path, const VoxelAnimation& an
     if (!out)
         return failure(SaveResult::Stage::write, 0);
     return save_file_safely(path, out.view());
+}
+
+SaveResult save_voxel_model_file(const std::string& path, const VoxelModel& model)
+{
+    const std::vector<std::uint8_t> bytes = vxl_file_bytes(model);
+    return save_file_safely(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }

@@ -6,6 +6,8 @@
 #include "model/section_name_rule.h"
 #include "model/system_reason.h"
 #include "model/voxel_animation.h"
+#include "model/voxel_model.h"
+#include "model/vxl_writer.h"
 
 #include "tests/support/test_folder.h"
 #include "tests/support/file_size_limit.h"
@@ -21,6 +23,8 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <stdexcept>
+#include <string_view>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -373,6 +377,104 @@ TEST_F(SafeSave, AnAnimationIsSavedInTheHvaLayout)
     VoxelAnimation animation;
     EXPECT_TRUE(save_animation_file(path("empty.hva"), animation).ok());
     EXPECT_EQ(test_support::file_contents(path("empty.hva")), std::string("C:\\QZ\\ZELEDITOR\0\0\0\0\0\0\0\0\0\0", 24));
+}
+
+TEST_F(SafeSave, FilesSavedTogetherAreAllReplaced)
+{
+    for_each_method([&](const SaveHooks& hooks) {
+        write(path("old.hva"), "old hva");
+        write(path("real.vxl"), "old vxl");
+        fs::create_symlink("real.vxl", dir_ / "link.vxl");
+        const FileToSave saved[] = {{path("old.hva"), "new hva"}, {path("link.vxl"), "new vxl"}, {path("new.vxl"), "new"}};
+        const SaveTogetherResult result = save_files_together(saved, hooks);
+        EXPECT_TRUE(result.ok());
+        EXPECT_EQ(test_support::file_contents(path("old.hva")), "new hva");
+        EXPECT_EQ(test_support::file_contents(path("real.vxl")), "new vxl");
+        EXPECT_TRUE(fs::is_symlink(dir_ / "link.vxl"));
+        EXPECT_EQ(test_support::file_contents(path("new.vxl")), "new");
+        EXPECT_EQ(files(), (std::vector<std::string>{"link.vxl", "new.vxl", "old.hva", "real.vxl"}));
+    });
+}
+
+// A failure at any step of any file leaves every file as it was: old contents, no new file, no
+// temporary or kept file beside them.
+TEST_F(SafeSave, FilesSavedTogetherAllStayAsTheyWereAfterAFailureAtAnyStep)
+{
+    for_each_method([&](const SaveHooks& method) {
+        write(path("tank.hva"), "old hva");
+        write(path("tank.vxl"), "old vxl");
+        fs::create_directory(dir_ / "folder.vxl");
+        const std::vector<std::string> before = files();
+        enum class Step { create, write, place };
+        struct Case {
+            const char* what;
+            std::vector<std::string> names; // the files saved, in order
+            std::size_t failing;            // which of them fails
+            Step step;
+            int error;
+        };
+        const Case cases[] = {
+            {"the first file cannot be made", {"missing/tank.hva", "tank.vxl"}, 0, Step::create, ENOENT},
+            {"the second file cannot be made", {"tank.hva", "folder.vxl"}, 1, Step::create, EISDIR},
+            {"writing the first fails", {"tank.hva", "tank.vxl"}, 0, Step::write, ENOSPC},
+            {"writing the second fails", {"tank.hva", "tank.vxl"}, 1, Step::write, ENOSPC},
+            {"placing the first fails", {"tank.hva", "tank.vxl"}, 0, Step::place, EIO},
+            {"placing the second fails", {"tank.hva", "tank.vxl"}, 1, Step::place, EIO},
+            {"placing the third fails after a new file", {"tank.hva", "new.vxl", "tank.vxl"}, 2, Step::place, EIO},
+            {"one file twice", {"tank.hva", "tank.vxl", "./tank.hva"}, 2, Step::create, EINVAL},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            std::vector<std::string> contents;
+            std::vector<FileToSave> saved;
+            for (std::size_t i = 0; i < c.names.size(); ++i)
+                contents.push_back("new contents of file " + std::to_string(i));
+            for (std::size_t i = 0; i < c.names.size(); ++i)
+                saved.push_back({c.names[i].starts_with("./") ? (dir_ / c.names[i]).string() : path(c.names[i]),
+                                 contents[i]});
+            SaveHooks hooks = method;
+            const std::string& failing = contents[c.failing];
+            if (c.step == Step::write)
+                hooks.write = [&failing](int fd, const char* data, std::size_t size) -> ssize_t {
+                    if (std::string_view(data, size) == failing) {
+                        errno = ENOSPC;
+                        return -1;
+                    }
+                    return ::write(fd, data, size);
+                };
+            std::vector<std::string> placed;
+            const std::string failing_target = path(c.names[c.failing]);
+            if (c.step == Step::place)
+                hooks.before_placing = [&](const std::string& target) {
+                    placed.push_back(target);
+                    return target == failing_target ? EIO : 0;
+                };
+            const SaveTogetherResult result = save_files_together(saved, hooks);
+            EXPECT_FALSE(result.ok());
+            EXPECT_EQ(result.failed_file, c.failing);
+            EXPECT_EQ(result.result.stage, c.step == Step::create ? SaveResult::Stage::create : SaveResult::Stage::write);
+            EXPECT_EQ(result.result.error, c.error);
+            EXPECT_TRUE(result.not_put_back.empty());
+            if (c.step == Step::place) {
+                EXPECT_EQ(placed.size(), c.failing + 1); // the files before it had taken their places
+            }
+            EXPECT_EQ(test_support::file_contents(path("tank.hva")), "old hva");
+            EXPECT_EQ(test_support::file_contents(path("tank.vxl")), "old vxl");
+            EXPECT_EQ(files(), before);
+        }
+    });
+}
+
+TEST_F(SafeSave, AVoxelModelIsSavedAsTheWriterLaysItOut)
+{
+    VoxelModel model;
+    model.sections.resize(1);
+    model.sections[0].name = "body";
+    EXPECT_TRUE(save_voxel_model_file(path("body.vxl"), model).ok());
+    const std::vector<std::uint8_t> bytes = vxl_file_bytes(model);
+    EXPECT_EQ(test_support::file_contents(path("body.vxl")), std::string(bytes.begin(), bytes.end()));
+    model.sections[0].name = "a name of seventeen";
+    EXPECT_THROW(save_voxel_model_file(path("body.vxl"), model), std::invalid_argument);
 }
 
 TEST(SectionNameRule, ANameMustFitSixteenBytesWithoutNul)
