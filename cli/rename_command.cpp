@@ -43,16 +43,6 @@ Reason section_index(const std::string& word, std::uint32_t& index)
     return std::nullopt;
 }
 
-// Why a name typed in UTF-8 cannot be stored, as the end of a sentence ("the name ...").
-std::string_view describe(Latin1Refusal refusal)
-{
-    switch (refusal) {
-    case Latin1Refusal::not_utf8: return "is not valid UTF-8 text";
-    case Latin1Refusal::outside_latin1: break;
-    }
-    return "has a character outside Latin-1, which a section name cannot hold";
-}
-
 int rename_section(const RenameRequest& request, const Session& session)
 {
     const auto converted = utf8_to_latin1(request.name);

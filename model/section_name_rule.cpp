@@ -26,3 +26,14 @@ std::string_view describe(SectionNameProblem problem)
     }
     return {};
 }
+
+std::string_view describe(Latin1Refusal refusal)
+{
+    switch (refusal) {
+    case Latin1Refusal::not_utf8:
+        return "is not valid UTF-8 text";
+    case Latin1Refusal::outside_latin1:
+        break;
+    }
+    return "has a character outside Latin-1, which a section name cannot hold";
+}

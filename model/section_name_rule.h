@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "model/latin1_text.h"
+
 #include <string_view>
 
 // What keeps a new section name out of its 16-byte field in the HVA file.
@@ -17,3 +19,6 @@ SectionNameProblem check_section_name(std::string_view name);
 
 // Why a name is refused, as the end of a sentence ("the name ..."); empty for none.
 std::string_view describe(SectionNameProblem problem);
+
+// Why a name typed in UTF-8 cannot be stored, likewise.
+std::string_view describe(Latin1Refusal refusal);

@@ -64,6 +64,8 @@ const std::string program_usage =
     "      print the section under a point of a view, or -1\n"
     "  rename FILE.hva INDEX NAME [--output OUT.hva]\n"
     "      give a section a new name, written back safely\n"
+    "  edit FILE.vxl --section I [options] --output OUT.vxl\n"
+    "      change a section's name, bounds, scale or normals mode, written safely\n"
     "  check PATH... [--json] [--verbose]\n"
     "      check files and folders for what the readers refuse and what a modder should know\n"
     "  thumbnail [--light-preset ts|ra2] [--vpl FILE] [--size N] INPUT OUTPUT.png\n"
@@ -161,6 +163,11 @@ TEST(Program, ExitStatusAndOutputOfTheRealProgram)
          1,
          "",
          "zeledit-cli: " + missing + ": cannot be opened: No such file or directory\n"},
+        {{"edit", vxl, "--section", "0", "--scale", "inf", "--output", folder.file("out.vxl")},
+         2,
+         "",
+         "zeledit-cli edit: the scale must be a finite number above 0, not inf (see 'zeledit-cli edit --help')\n"},
+        {{"edit", vxl, "--section", "0", "--name", "Hull", "--output", folder.file("out.vxl")}, 0, "", ""},
         {{"info", hva}, 0, "animation " + hva + "\n  name: \"", "", true},
         {{"info", vox}, 0, "scene " + vox + "\n  models: 1\n  model 0: 1 x 1 x 1, 1 voxel\n", "", true},
         {{"info", hva, "--unit"}, 0, "animation " + hva + "\n  name: \"", "", true},
