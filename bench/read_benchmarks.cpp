@@ -4,8 +4,11 @@
 // Reading VXL files: read_vxl/<case> opens the file and reads it into a VoxelModel as the
 // program does; read_limit/<case> only reads the same file's bytes into memory, the floor that
 // no reader can beat. The goal is read_vxl within 4 times read_limit; read_over_limit/<case>
-// times both in turn and reports the ratio (see time_in_turn.h).
+// times both in turn and reports the ratio (see time_in_turn.h). Writing: write_over_read/<case>
+// writes the model read (the whole file, into memory) and reads the file, in turn; the goal is
+// writing within 2 times reading.
 #include "model/voxel_model.h"
+#include "model/vxl_writer.h"
 #include "tests/support/vxl_writer.h"
 #include "time_in_turn.h"
 
@@ -184,10 +187,44 @@ void read_over_limit(benchmark::State& state, PathOf path_of)
         state.SkipWithError(("the reader refused " + path.string()).c_str());
 }
 
+// Writing the model read from the file into memory against reading it from the file, in turn.
+void write_over_read(benchmark::State& state, PathOf path_of)
+{
+    const fs::path path = path_of();
+    if (!usable(state, path))
+        return;
+    VoxelModel written;
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (!(in >> written)) {
+            state.SkipWithError(("the reader refused " + path.string()).c_str());
+            return;
+        }
+    }
+    std::size_t bytes = 0;
+    time_in_turn(
+        state,
+        [&] {
+            const std::vector<std::uint8_t> file = vxl_file_bytes(written);
+            bytes = file.size();
+            benchmark::DoNotOptimize(file.data());
+            benchmark::ClobberMemory();
+        },
+        [&] {
+            std::ifstream in(path, std::ios::binary);
+            VoxelModel model;
+            in >> model;
+            benchmark::DoNotOptimize(model.sections.data());
+        });
+    if (bytes != fs::file_size(path))
+        state.counters["written_bytes"] = static_cast<double>(bytes);
+}
+
 #define ZELEDIT_READ_CASE(name, path_of)                                                      \
     BENCHMARK_CAPTURE(read_vxl, name, path_of)->Unit(benchmark::kMillisecond);                 \
     BENCHMARK_CAPTURE(read_limit, name, path_of)->Unit(benchmark::kMillisecond);               \
-    BENCHMARK_CAPTURE(read_over_limit, name, path_of)->UseManualTime()->MinTime(0.5)->Unit(benchmark::kMillisecond)
+    BENCHMARK_CAPTURE(read_over_limit, name, path_of)->UseManualTime()->MinTime(0.5)->Unit(benchmark::kMillisecond); \
+    BENCHMARK_CAPTURE(write_over_read, name, path_of)->UseManualTime()->MinTime(0.5)->Unit(benchmark::kMillisecond)
 
 ZELEDIT_READ_CASE(hollow_shell_255, hollow_shell_255);
 ZELEDIT_READ_CASE(dense_128, dense_128);
