@@ -4,9 +4,11 @@
 // Feeds arbitrary bytes to the VXL reader. A read either succeeds with a model that every user
 // of it can walk safely (columns for every cell, spans that add up to each column's height, a
 // highlight palette derived from the palette) and that holds no more memory than the file, or
-// fails with a reason inside the file and leaves the model that was there untouched.
+// fails with a reason inside the file and leaves the model that was there untouched. Every model
+// read writes back: the file written reads as the same model, and writes again byte for byte.
 #include "fuzz/fuzz_check.h"
 #include "model/voxel_model.h"
+#include "model/vxl_writer.h"
 #include "tests/support/vxl_writer.h"
 
 #include <cstdint>
@@ -31,26 +33,6 @@ VoxelModel make_previous()
     FUZZ_CHECK(!in.fail());
     model.set_house_colour(2);
     return model;
-}
-
-bool same(const VoxelSection& a, const VoxelSection& b)
-{
-    return a.name == b.name && std::memcmp(&a.scale, &b.scale, sizeof a.scale) == 0 &&
-           std::memcmp(a.transform.elements.data(), b.transform.elements.data(), 48) == 0 &&
-           std::memcmp(&a.min_bounds, &b.min_bounds, sizeof a.min_bounds) == 0 &&
-           std::memcmp(&a.max_bounds, &b.max_bounds, sizeof a.max_bounds) == 0 && a.x_size == b.x_size &&
-           a.y_size == b.y_size && a.z_size == b.z_size && a.normals_mode == b.normals_mode && a.columns == b.columns;
-}
-
-bool same(const VoxelModel& a, const VoxelModel& b)
-{
-    if (a.sections.size() != b.sections.size() || a.palette != b.palette ||
-        a.highlight_palette != b.highlight_palette || a.remap_start != b.remap_start || a.remap_end != b.remap_end)
-        return false;
-    for (std::size_t i = 0; i < a.sections.size(); ++i)
-        if (!same(a.sections[i], b.sections[i]))
-            return false;
-    return true;
 }
 
 // Spans that walk cleanly both ways and cover exactly the column's height; or no bytes at all.
@@ -92,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     FUZZ_CHECK(error.has_value() == in.fail());
     if (in.fail() || in.bad()) {
-        FUZZ_CHECK(same(model, previous));
+        FUZZ_CHECK(same_contents(model, previous));
         FUZZ_CHECK(error && error->offset >= 0 && static_cast<std::uint64_t>(error->offset) <= size);
         FUZZ_CHECK(!error->describe().empty());
         return 0;
@@ -117,5 +99,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         memory += section.columns.memory_bytes();
     }
     FUZZ_CHECK(memory <= size);
+
+    FUZZ_CHECK(!why_not_writable(model));
+    const std::vector<std::uint8_t> written = vxl_file_bytes(model);
+    FUZZ_CHECK(written.size() <= size);
+    VoxelModel again = previous;
+    std::istringstream written_in(std::string(written.begin(), written.end()));
+    FUZZ_CHECK(!read_voxel_model(written_in, again));
+    FUZZ_CHECK(same_contents(again, model));
+    FUZZ_CHECK(vxl_file_bytes(again) == written);
     return 0;
 }
