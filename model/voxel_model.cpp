@@ -782,7 +782,7 @@ VoxelColumns VoxelColumns::with_normals(std::span<const std::uint8_t> normals) c
         for (std::size_t i = starts_[j]; i + 1 < starts_[j + 1]; i += 3u + 2u * bytes_[i + 1]) {
             const std::size_t count = bytes_[i + 1];
             if (i + 2 + 2 * count >= starts_[j + 1])
-                break; // not whole spans: for_each_voxel() stops there too
+                break; // not whole spans: for_each_voxel() passes over the rest of the column too
             if (normals.size() - next < count)
                 throw std::invalid_argument("VoxelColumns::with_normals: fewer normals than voxels");
             for (std::size_t k = 0; k < count; ++k)

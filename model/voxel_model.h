@@ -48,7 +48,8 @@ public:
     // To change a section's voxels as cells, see VoxelGrid (model/voxel_grid.h).
     void push_back(VoxelColumn spans);
     // Calls f(column, z, colour, normal) for every voxel: columns in order, each from the bottom
-    // up, the order in which with_normals() takes its normals. Needs spans_fill() for some height.
+    // up, the order in which with_normals() takes its normals. A column's bytes that are not
+    // whole spans (no reader lets them in) end that column's walk.
     template <typename F>
     void for_each_voxel(F&& f) const;
     // The same columns with every voxel's normal replaced, in the order of for_each_voxel():
@@ -137,7 +138,7 @@ void VoxelColumns::for_each_voxel(F&& f) const
             z += column[i];
             const std::size_t count = column[i + 1];
             if (i + 2 + 2 * count >= column.size())
-                return; // not whole spans
+                break; // not whole spans: the rest of the column is passed over
             for (std::size_t k = 0; k < count; ++k, ++z)
                 f(j, z, column[i + 2 + 2 * k], column[i + 3 + 2 * k]);
         }
