@@ -881,6 +881,9 @@ void CHVADoc::add_look_commands()
         ID_VIEW_LIGHTING, [this] { OnViewLighting(); },
         [this](CommandUpdate& update) { update.set_check(look_choice_.lighting()); });
     add_command(
+        ID_VIEW_NORMALS, [this] { OnViewNormals(); },
+        [this](CommandUpdate& update) { update.set_check(look_choice_.normal_colours()); });
+    add_command(
         ID_GAME_LIGHTING_LOAD, [this] { OnLoadGameLighting(); },
         [this](CommandUpdate& update) { update.set_check(!look_choice_.game_lighting_file().isEmpty()); });
     add_command(
@@ -978,6 +981,12 @@ void CHVADoc::OnRecentPalette(int id)
 void CHVADoc::OnViewLighting()
 {
     look_choice_.set_lighting(!look_choice_.lighting());
+    look_changed();
+}
+
+void CHVADoc::OnViewNormals()
+{
+    look_choice_.set_normal_colours(!look_choice_.normal_colours());
     look_changed();
 }
 

@@ -172,6 +172,7 @@ public:
     void OnLoadPalette();
     void OnRecentPalette(int id);
     void OnViewLighting();
+    void OnViewNormals();
     void OnLoadGameLighting();
     void OnGameLightingOff();
     void OnLightPreset(std::optional<LightPreset> preset);

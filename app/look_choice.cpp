@@ -21,6 +21,7 @@ const QString recent_key = QStringLiteral("Palette/recent");
 const QString lighting_key = QStringLiteral("Look/lighting");
 const QString game_lighting_key = QStringLiteral("Look/gameLightingFile");
 const QString light_preset_key = QStringLiteral("Look/lightPreset");
+const QString normal_colours_key = QStringLiteral("Look/normalColours");
 
 QString preset_word(std::optional<LightPreset> preset)
 {
@@ -92,6 +93,7 @@ Look LookChoice::look_for(const VoxelModel& model, std::optional<int> house_colo
     Look look;
     look.lighting.on = lighting_;
     look.lighting.tables = game_lighting_;
+    look.normal_colours = normal_colours_;
     if (light_preset_) {
         look.lighting.direction = light_direction_of(*light_preset_);
         look.lighting.game_sections = game_sections_of(*light_preset_);
@@ -110,6 +112,7 @@ void LookChoice::read(QSettings& settings)
 {
     preview_for_colourless_ = settings.value(preview_key, true).toBool();
     lighting_ = settings.value(lighting_key, false).toBool();
+    normal_colours_ = settings.value(normal_colours_key, false).toBool();
     light_preset_ = preset_of(settings.value(light_preset_key).toString());
     forget_game_lighting();
     if (const QString file = settings.value(game_lighting_key).toString(); !file.isEmpty())
@@ -135,6 +138,7 @@ void LookChoice::write(QSettings& settings) const
     settings.setValue(preview_key, preview_for_colourless_);
     settings.setValue(recent_key, recent_.entries());
     settings.setValue(lighting_key, lighting_);
+    settings.setValue(normal_colours_key, normal_colours_);
     if (game_lighting_file_.isEmpty())
         settings.remove(game_lighting_key);
     else

@@ -18,7 +18,8 @@ class VoxelModel;
 // How the window colours and lights its pictures: the palette the user chose (each model's own
 // or one palette file for every model), whether a model without colours of its own is shown in
 // the preview palette, the palette files used lately, whether pictures are lit, the voxel
-// lighting file they may be lit through as the games light them, and the light's direction.
+// lighting file they may be lit through as the games light them, the light's direction, and
+// whether voxels show the colours of their normals instead.
 class LookChoice {
 public:
     enum class PaletteSource { model, file };
@@ -29,6 +30,8 @@ public:
     QString palette_file() const { return source_ == PaletteSource::file ? file_ : QString(); }
     bool preview_for_colourless() const { return preview_for_colourless_; }
     bool lighting() const { return lighting_; }
+    // Whether voxels show the colours of their normals instead of their own (View > Normals).
+    bool normal_colours() const { return normal_colours_; }
     // The voxel lighting file the pictures are lit through; empty while there is none.
     const QString& game_lighting_file() const { return game_lighting_file_; }
     // The game whose light direction lights the pictures; nothing for the upper left front.
@@ -43,6 +46,7 @@ public:
     void forget_recent_palette(const QString& path) { recent_.remove(path); }
     void set_preview_for_colourless(bool on) { preview_for_colourless_ = on; }
     void set_lighting(bool on) { lighting_ = on; }
+    void set_normal_colours(bool on) { normal_colours_ = on; }
     // Reads the voxel lighting file at `path` and lights through it. A file the reader refuses
     // changes nothing: the result is "path: reason".
     std::optional<QString> choose_game_lighting_file(const QString& path);
@@ -69,6 +73,7 @@ private:
     Palette file_palette_;
     bool preview_for_colourless_ = true;
     bool lighting_ = false;
+    bool normal_colours_ = false;
     QString game_lighting_file_;
     std::shared_ptr<const VoxelLightTables> game_lighting_;
     std::optional<LightPreset> light_preset_;

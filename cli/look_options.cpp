@@ -101,6 +101,7 @@ const std::vector<Option<LookOptions>>& look_options()
             .offering(one_of({"ts", "ra2"})),
         value("vpl", "FILE", &LookOptions::vpl, non_empty("option --vpl needs a voxel lighting file"))
             .offering(files("vpl")),
+        flag("normal-colours", &LookOptions::normal_colours),
         flag("transparent", &LookOptions::transparent),
         value("size", "W,H", &LookOptions::size, canvas_named, "WIDTH,HEIGHT"),
     };
@@ -150,6 +151,7 @@ std::optional<std::string> make_look(const LookOptions& options, Look& look, Inp
         look.lighting.direction = light_direction_of(*options.light_preset);
         look.lighting.game_sections = game_sections_of(*options.light_preset);
     }
+    look.normal_colours = options.normal_colours;
     look.transparent = options.transparent;
     look.canvas = options.size;
     return std::nullopt;

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-// The options that change how a picture looks rather than what it shows: palette, light,
-// transparency and canvas size.
+// The options that change how a picture looks rather than what it shows: palette, light, the
+// colours of the normals, transparency and canvas size.
 namespace cli {
 
 // The word of --palette that names the program's own preview palette rather than a file.
@@ -31,6 +31,7 @@ struct LookOptions {
     std::optional<Vector3> light_dir;    // --light-dir
     std::optional<LightPreset> light_preset; // --light-preset
     std::optional<std::string> vpl;      // --vpl: a voxel lighting file
+    bool normal_colours = false;         // --normal-colours
     bool transparent = false;            // --transparent
     std::optional<CanvasSize> size;      // --size
 
@@ -38,8 +39,8 @@ struct LookOptions {
     bool lit() const { return light || ambient || diffuse || light_dir || light_preset; }
 };
 
-// --palette, --light, --ambient, --diffuse, --light-dir, --light-preset, --vpl, --transparent and
-// --size.
+// --palette, --light, --ambient, --diffuse, --light-dir, --light-preset, --vpl, --normal-colours,
+// --transparent and --size.
 const std::vector<Option<LookOptions>>& look_options();
 
 // --light-preset and --vpl alone: the game lighting of the commands that take no other look option

@@ -45,7 +45,7 @@ constexpr std::string_view render_usage =
     "                          [{hide}] [look options but --size] [{indexed}] [unit options]\n"
     "                          {cameo} [{cameo-size}]\n"
     "  look options: [{palette}] [{light}] [{ambient}] [{diffuse}] [{light-dir}]\n"
-    "                [{light-preset}] [{vpl}] [{transparent}] [{size}]\n"
+    "                [{light-preset}] [{vpl}] [{normal-colours}] [{transparent}] [{size}]\n"
     "  unit options: {unit} [{art}] [{turret-offset}] [{turret-turn}]";
 
 static_assert(resources::house_colours.size() == house_colour_table.size(), "a name for every house colour");
@@ -87,6 +87,9 @@ const std::string render_help =
     "  voxel lighting file (voxels.vpl) as the games do: the normal against the light picks one of 32\n"
     "  brightness sections (16 with --light-preset ts), whose table gives the palette index drawn; a\n"
     "  section the file lacks leaves the voxel undrawn, and house colours go on the file's remap range.\n"
+    "  --normal-colours draws each voxel in the colour of its normal instead, unlit: x, y and z of the\n"
+    "  section's own axes to red, green and blue, each from -1..1 to 0..255 (mid grey for an index\n"
+    "  beyond its table), so a wrong normal stands out; no light option goes with it.\n"
     "  --transparent writes RGBA with a background of alpha 0. --size W,H\n"
     "  draws on a canvas of W by H pixels (1 to 16384 each) with the model's origin at its centre.\n"
     "  A run of pictures (--all-frames, --sheet) without --size draws on a canvas grown from the\n"
@@ -220,6 +223,12 @@ Reason sheet_named_json(const RenderRequest& o)
     if (sheet_json_path(*o.sheet) == *o.sheet)
         return "--sheet needs a picture name whose ending is not .json, not '" + *o.sheet + "'";
     return std::nullopt;
+}
+
+// The colours of the normals are drawn as they are, so a light would change nothing.
+std::string unlit_normal_colours(const std::string& option)
+{
+    return "--normal-colours draws the normals' own colours unlit, so " + option + " does not apply";
 }
 
 // Light by the formula scales colours into ones no palette holds; the games light through tables.
@@ -770,6 +779,14 @@ const CommandLine<RenderRequest> render_line{
         {{"shp", "diffuse"}, {"vpl"}, because(formula_light_unindexed("--shp", "--diffuse"))},
         {{"shp", "light-dir"}, {"vpl"}, because(formula_light_unindexed("--shp", "--light-dir"))},
         {{"shp", "light-preset"}, {"vpl"}, because(formula_light_unindexed("--shp", "--light-preset"))},
+        {{"indexed", "normal-colours"}, {}, because("--indexed writes palette indices, and the colours of normals are none")},
+        {{"shp", "normal-colours"}, {}, because("--shp writes palette indices, and the colours of normals are none")},
+        {{"normal-colours", "light"}, {}, because(unlit_normal_colours("--light"))},
+        {{"normal-colours", "ambient"}, {}, because(unlit_normal_colours("--ambient"))},
+        {{"normal-colours", "diffuse"}, {}, because(unlit_normal_colours("--diffuse"))},
+        {{"normal-colours", "light-dir"}, {}, because(unlit_normal_colours("--light-dir"))},
+        {{"normal-colours", "light-preset"}, {}, because(unlit_normal_colours("--light-preset"))},
+        {{"normal-colours", "vpl"}, {}, because(unlit_normal_colours("--vpl"))},
         {{"browser", "zoom"}, {}, because("--zoom does not apply to --browser")},
         {{"browser", "grid"}, {}, because("--grid does not apply to --browser")},
         {{"browser", "focused"}, {}, because("--focused does not apply to --browser")},

@@ -5,6 +5,9 @@
 
 #include "model/voxel_model.h"
 
+#include <algorithm>
+#include <cmath>
+
 FramePalettes frame_palettes(const VoxelModel& model, const Look& look)
 {
     if (!look.palette && !look.house_colour)
@@ -28,6 +31,15 @@ FramePalettes frame_palettes(const VoxelModel& model, const Look& look)
     if (look.house_colour)
         colours.set_house_colour(*look.house_colour);
     return {colours.palette, colours.highlight_palette};
+}
+
+Rgb normal_colour(const Vector3& normal)
+{
+    const auto channel = [](float c) {
+        const float clamped = std::clamp(c, -1.0f, 1.0f);
+        return static_cast<std::uint8_t>(std::lround((clamped + 1.0f) * 127.5f));
+    };
+    return {channel(normal.x), channel(normal.y), channel(normal.z)};
 }
 
 Vector3 light_direction_of(LightPreset preset)

@@ -53,6 +53,11 @@ struct Look {
     // With game lighting, the range written is the tables' remap range.
     std::optional<int> house_colour;
     Lighting lighting;
+    // Each voxel drawn in the colour of its normal's direction instead of its palette colour, the
+    // light not applied: x, y and z in the section's own axes (those of its normals table) to red,
+    // green and blue, each from -1 to 1 taken to 0 to 255 (normal_colour), so a wrong normal
+    // stands out in any view. An index beyond its table, which has no direction, is mid grey.
+    bool normal_colours = false;
     // Background pixels 0x00000000 instead of the background colour; drawn pixels keep alpha 0xff.
     bool transparent = false;
     // The background colour instead of the views' own, where the picture is not transparent.
@@ -71,3 +76,7 @@ struct FramePalettes {
     Palette highlight;
 };
 FramePalettes frame_palettes(const VoxelModel& model, const Look& look);
+
+// The colour Look::normal_colours draws a normal in: each of x, y, z from [-1, 1] to [0, 255],
+// rounded (values beyond are taken to the nearer end).
+Rgb normal_colour(const Vector3& normal);

@@ -20,11 +20,14 @@ class VoxelSection;
 // one is given (then they are kept for later frames).
 class SectionColours {
 public:
-    SectionColours(const Palette& palette, const Lighting& lighting, LitPaletteStore* store = nullptr);
+    SectionColours(const Palette& palette, const Lighting& lighting, LitPaletteStore* store = nullptr,
+                   bool normal_colours = false);
     SectionColours(const SectionColours&) = delete; // it may point into itself
     SectionColours& operator=(const SectionColours&) = delete;
 
     const Lighting& lighting() const { return lighting_; }
+    // Whether voxels take the colours of their normals instead (Look::normal_colours).
+    bool normal_colours() const { return normal_colours_; }
     const PixelPalette& flat() const { return flat_; }
     // The palette at every level the sections need (made on first use).
     LitPalette& lit();
@@ -33,6 +36,7 @@ public:
 
 private:
     Lighting lighting_;
+    bool normal_colours_;
     PixelPalette flat_;
     LitPaletteStore* store_;
     std::optional<LitPalette> own_lit_; // without a store
@@ -44,6 +48,7 @@ private:
 // Draws the section exactly where and in the order VoxelSection::draw does; each voxel is filled
 // with its palette colour, lit by its normal when the lighting is on or has the games' tables and
 // the section's normals mode has a table; a voxel whose section the tables lack is left undrawn.
+// With normal colours, each voxel is filled with its normal's colour instead, unlit.
 void draw_section(const VoxelSection& section, DrawSurface& surface, SectionColours& colours, const Matrix34& matrix);
 void draw_section(const VoxelSection& section, DrawSurface& surface, const Palette& palette, const Matrix34& matrix,
                   const Lighting& lighting);

@@ -49,7 +49,8 @@ PartsDrawList build_parts_list(std::span<const DrawnPart> parts, const Matrix34&
 class PartColours {
 public:
     PartColours(const VoxelModel& model, const Look& look, LitPaletteStore* store)
-        : palettes_(frame_palettes(model, look)), lighting_(look.lighting), store_(store)
+        : palettes_(frame_palettes(model, look)), lighting_(look.lighting), normal_colours_(look.normal_colours),
+          store_(store)
     {
     }
 
@@ -60,19 +61,21 @@ private:
     SectionColours& made(std::unique_ptr<SectionColours>& colours, const Palette& palette)
     {
         if (!colours)
-            colours = std::make_unique<SectionColours>(palette, lighting_, store_);
+            colours = std::make_unique<SectionColours>(palette, lighting_, store_, normal_colours_);
         return *colours;
     }
 
     FramePalettes palettes_;
     Lighting lighting_;
+    bool normal_colours_;
     LitPaletteStore* store_;
     std::unique_ptr<SectionColours> ordinary_;
     std::unique_ptr<SectionColours> highlight_;
 };
 
 // Passes every fill on brightened as a selected section is: with lighting on, the highlight goes
-// on the lit colour, so a selected section stands out however dark its light makes it.
+// on the lit colour, so a selected section stands out however dark its light makes it (and on
+// the colours of the normals, which no palette holds).
 class HighlightingSurface : public DrawSurface {
 public:
     explicit HighlightingSurface(DrawSurface& target) : target_(target) {}
@@ -107,7 +110,7 @@ void draw_parts(std::span<const DrawnPart> parts, DrawSurface& surface, const Ma
             const VoxelSection& section = part.model.sections[index];
             if (!flag_set(part.selected, index)) {
                 draw_section(section, target, own->ordinary(), *entry.entry->matrix);
-            } else if (look.lighting.on || look.lighting.tables) {
+            } else if (look.lighting.on || look.lighting.tables || look.normal_colours) {
                 HighlightingSurface brightened(target);
                 draw_section(section, brightened, own->ordinary(), *entry.entry->matrix);
             } else {

@@ -3,6 +3,7 @@
 
 // VoxelSection::draw and VoxelSection::hit: one planning step, then the shared walk.
 
+#include "model/normals_table.h"
 #include "model/voxel_model.h"
 #include "render/draw_surface.h"
 #include "render/integer_division.h"
@@ -135,6 +136,22 @@ struct GameShade {
     std::array<const std::uint32_t*, 256> rows;
     std::uint32_t operator()(const std::uint8_t* voxel) const { return rows[voxel[1]][voxel[0]]; }
 };
+
+// The colour of the normal alone, whatever the voxel's colour index.
+struct NormalShade {
+    std::array<std::uint32_t, 256> pixels;
+    std::uint32_t operator()(const std::uint8_t* voxel) const { return pixels[voxel[1]]; }
+};
+
+// The pixels of every normal index of a section in `normals_mode`: mid grey beyond its table.
+NormalShade normal_shade(std::uint8_t normals_mode)
+{
+    NormalShade shade;
+    const std::span<const Vector3> table = normals_table(normals_mode);
+    for (std::size_t i = 0; i < shade.pixels.size(); ++i)
+        shade.pixels[i] = to_pixel(normal_colour(i < table.size() ? table[i] : Vector3()));
+    return shade;
+}
 
 // Whether a shade can leave voxels undrawn; the others are filled without the check.
 template <typename Shade>
@@ -507,8 +524,9 @@ void draw_shaded(const VoxelSection& section, const render_detail::SectionWalk& 
 
 } // namespace
 
-SectionColours::SectionColours(const Palette& palette, const Lighting& lighting, LitPaletteStore* store)
-    : lighting_(lighting), flat_(palette), store_(store)
+SectionColours::SectionColours(const Palette& palette, const Lighting& lighting, LitPaletteStore* store,
+                               bool normal_colours)
+    : lighting_(lighting), normal_colours_(normal_colours), flat_(palette), store_(store)
 {
 }
 
@@ -531,6 +549,10 @@ void draw_section(const VoxelSection& section, DrawSurface& surface, SectionColo
     const render_detail::SectionWalk walk = render_detail::plan_walk(section, matrix);
     if (walk.empty)
         return;
+    if (colours.normal_colours()) {
+        draw_shaded(section, walk, surface, normal_shade(section.normals_mode));
+        return;
+    }
     if (const std::optional<ShadeLevels> sections = game_sections(section.normals_mode, matrix, colours.lighting())) {
         GameLitPalette& game_lit = colours.game_lit();
         // Tables that hold every section the game picks leave nothing undrawn: no check per voxel.

@@ -112,6 +112,9 @@ inline constexpr int ID_LIGHT_PRESET_DEFAULT = 33114;
 inline constexpr int ID_LIGHT_PRESET_TS = 33115;
 inline constexpr int ID_LIGHT_PRESET_RA2 = 33116;
 
+// Each voxel in the colour of its normal's direction, to check the normals.
+inline constexpr int ID_VIEW_NORMALS = 33130;
+
 // The views' zooms that only the context menu offers.
 inline constexpr int ID_ZOOM_QUARTER = 33200;
 inline constexpr int ID_ZOOM_HALF = 33201;

@@ -73,6 +73,7 @@ inline constexpr MenuItem view_menu[]{
     ID_GAME_LIGHTING_LOAD,
     ID_GAME_LIGHTING_OFF,
     {"Light &Direction", light_direction_menu},
+    ID_VIEW_NORMALS,
 };
 // The Frame toolbar's commands, with their keys.
 inline constexpr MenuItem frame_menu[]{ID_FRAME_FIRST, ID_FRAME_PREVIOUS, ID_FRAME_NEXT,

@@ -135,14 +135,15 @@ TEST(CommandLists, ListsKeepTheirOrderSeparatorsAndSubmenus)
     EXPECT_EQ(colours.title, "&Colours");
     // A submenu's commands come in its place, after what precedes it.
     const std::vector<int> view = resources::command_ids(resources::view_menu);
-    ASSERT_EQ(view.size(), 1u + 5u + 8u + 8u + 1u + 2u + 3u);
+    ASSERT_EQ(view.size(), 1u + 5u + 8u + 8u + 1u + 2u + 3u + 1u);
     EXPECT_EQ(view.front(), ID_VIEW_STATUS_BAR);
     EXPECT_EQ(view[1], ID_VIEW_TOOLBAR);
     EXPECT_EQ(view[1 + 5 + 7], ID_COLOUR_GREEN);
     EXPECT_EQ(view[1 + 5 + 8], ID_PALETTE_MODEL);
     EXPECT_EQ(view[1 + 5 + 8 + 8], ID_VIEW_LIGHTING);
     EXPECT_EQ(view[1 + 5 + 8 + 8 + 1], ID_GAME_LIGHTING_LOAD);
-    EXPECT_EQ(view.back(), ID_LIGHT_PRESET_RA2);
+    EXPECT_EQ(view[view.size() - 2], ID_LIGHT_PRESET_RA2);
+    EXPECT_EQ(view.back(), ID_VIEW_NORMALS);
 }
 
 TEST(CommandLists, MenuItemsHaveTextsWithDistinctAccessKeys)

@@ -66,6 +66,11 @@ TEST_F(SpriteOptions, WrongUsageIsStatusTwoWithOneLineAndNothingWritten)
         {hva, "--output", out, "--light-preset", "ra3"},
         {hva, "--output", out, "--light-preset", "ts", "--light-dir", "1,0,0"},
         {hva, "--output", out, "--vpl", ""},
+        {hva, "--output", out, "--normal-colours", "--light"},
+        {hva, "--output", out, "--normal-colours", "--light-preset", "ra2"},
+        {hva, "--output", out, "--normal-colours", "--vpl", "voxels.vpl"},
+        {hva, "--output", out, "--normal-colours", "--indexed"},
+        {hva, "--shp", (dir / "out.shp").string(), "--normal-colours"},
         {hva, "--output", out, "--transparent=yes"},
         {hva, "--output", out, "--size", "0,5"},
         {hva, "--output", out, "--size", "16385,5"},
@@ -115,6 +120,8 @@ TEST_F(SpriteOptions, EachLookOptionDrawsItsLook)
     sized.canvas = CanvasSize{100, 60};
     Look transparent;
     transparent.transparent = true;
+    Look normals;
+    normals.normal_colours = true;
     const Lighting defaults;
     const struct {
         std::vector<std::string> args;
@@ -127,6 +134,7 @@ TEST_F(SpriteOptions, EachLookOptionDrawsItsLook)
         {{"--palette", "preview"}, preview},
         {{"--size", "100,60"}, sized},
         {{"--transparent"}, transparent},
+        {{"--normal-colours"}, normals},
     };
     const ViewState side{orientation_of(ViewDirection::xz), 8, false, false};
     const PixelImage plain = render_view_picture(side, {l.model, l.animation, 0, {}, {}});

@@ -144,4 +144,49 @@ TEST(Look, ASelectedLitSectionIsTheLitPictureBrightened)
     EXPECT_EQ(flat, render_view_picture(view, {highlighted, animation, 0, none, {}}, Look{}));
 }
 
+// One voxel per section, 4 units apart along x: its colour index, normals mode and normal, and
+// the colour its normal is drawn in (each of x, y, z from -1..1 to 0..255, rounded).
+TEST(Look, NormalColoursShowEachNormalsDirectionInEveryZoom)
+{
+    const struct {
+        std::uint8_t colour;
+        std::uint8_t mode;
+        std::uint8_t normal;
+        Rgb shown;
+    } cases[] = {
+        {9, 2, 0, {213, 153, 36}},     // (0.671, 0.198, -0.714)
+        {40, 2, 0, {213, 153, 36}},    // the colour index does not count
+        {9, 4, 243, {86, 145, 247}},   // (-0.328, 0.140, 0.934)
+        {9, 2, 36, {128, 128, 128}},   // beyond table 2: no direction
+        {9, 3, 5, {128, 128, 128}},    // a mode without a table
+    };
+    std::vector<VoxelSection> sections;
+    std::vector<Matrix34> transforms;
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        VoxelSection s = make_voxel_section(1, 1, 1, [&](int, int, int) {
+            return std::optional<test_support::Voxel>({cases[k].colour, cases[k].normal});
+        }, {4.0f * static_cast<float>(k), 0, 0});
+        s.normals_mode = cases[k].mode;
+        sections.push_back(std::move(s));
+        transforms.push_back(Matrix34::identity());
+    }
+    const VoxelModel model = model_of(std::move(sections));
+    const VoxelAnimation animation = animation_of(1, static_cast<std::uint32_t>(std::size(cases)), transforms);
+    Look look;
+    look.normal_colours = true;
+    look.lighting.on = true; // changes nothing: the normals' colours are drawn unlit
+    const std::vector<std::uint8_t> second_selected{0, 1};
+    for (const int zoom : {1, 4}) {
+        const PixelImage picture = render_view_picture(ViewState{Matrix34::identity(), zoom}, {model, animation, 0, {}, {}}, look);
+        const PixelImage selected =
+            render_view_picture(ViewState{Matrix34::identity(), zoom}, {model, animation, 0, second_selected, {}}, look);
+        for (std::size_t k = 0; k < std::size(cases); ++k) {
+            const int x = 256 + 4 * zoom * static_cast<int>(k);
+            EXPECT_EQ(from_pixel(picture.pixel(x, 256)), cases[k].shown) << "case " << k << " at zoom " << zoom;
+            const Rgb highlighted = k == 1 ? highlight_of(cases[k].shown) : cases[k].shown;
+            EXPECT_EQ(from_pixel(selected.pixel(x, 256)), highlighted) << "case " << k << " selected, zoom " << zoom;
+        }
+    }
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 // of models without a palette, palette files and their recent list, lighting, the games' camera,
 // and the settings that keep them.
 #include "app/chva_doc.h"
+#include "model/normals_table.h"
 #include "render/view_orientation.h"
 #include "render/view_picture.h"
 #include "resources/command_ids.h"
@@ -33,6 +34,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -305,6 +307,7 @@ TEST_F(LookTest, TheChoiceSurvivesARestart)
     load_palette(file);
     run(ID_PALETTE_PREVIEW);
     run(ID_VIEW_LIGHTING);
+    run(ID_VIEW_NORMALS);
 
     {
         // The keys the command line reads too.
@@ -314,6 +317,7 @@ TEST_F(LookTest, TheChoiceSurvivesARestart)
         EXPECT_EQ(store.value("Palette/previewForColourless").toBool(), false);
         EXPECT_EQ(store.value("Palette/recent").toStringList(), QStringList({file}));
         EXPECT_EQ(store.value("Look/lighting").toBool(), true);
+        EXPECT_EQ(store.value("Look/normalColours").toBool(), true);
     }
 
     {
@@ -328,6 +332,8 @@ TEST_F(LookTest, TheChoiceSurvivesARestart)
         EXPECT_EQ(choice.recent_palettes().entries(), QStringList({file}));
         EXPECT_TRUE(again.main_frame()->command_action(ID_PALETTE_MRU_FILE1)->isChecked());
         EXPECT_TRUE(again.main_frame()->command_action(ID_VIEW_LIGHTING)->isChecked());
+        EXPECT_TRUE(choice.normal_colours());
+        EXPECT_TRUE(again.main_frame()->command_action(ID_VIEW_NORMALS)->isChecked());
     }
 
     // A chosen file that has gone since leaves each model's own palette chosen, silently.
@@ -338,6 +344,51 @@ TEST_F(LookTest, TheChoiceSurvivesARestart)
     EXPECT_EQ(last.hva_document().look_choice().source(), LookChoice::PaletteSource::model);
     EXPECT_EQ(last.hva_document().look_choice().recent_palettes().entries(), QStringList({file}));
     EXPECT_TRUE(last_prompts.message_texts().isEmpty());
+}
+
+// View > Normals draws every view and the browser in the colours of the normals, lit or not, and
+// turning it off again gives back the picture as it was.
+TEST_F(LookTest, NormalsColourEveryPictureByItsNormals)
+{
+    ASSERT_NE(app.main_frame(), nullptr);
+    open_block("coloured", test_support::ramp_palette());
+    run(ID_VIEW_LIGHTING);
+    QCoreApplication::processEvents();
+    const QImage lit = view().canvas();
+    EXPECT_FALSE(checked(ID_VIEW_NORMALS));
+
+    run(ID_VIEW_NORMALS);
+    EXPECT_TRUE(checked(ID_VIEW_NORMALS));
+    Look normals;
+    normals.normal_colours = true;
+    EXPECT_EQ(view().canvas(), picture(normals));
+    EXPECT_NE(view().canvas(), lit);
+    // Every pixel the block covers is the colour of one of its normals (indices 0 to 39, those
+    // beyond table 2's 36 without a direction), and several of them show.
+    std::set<QRgb> normal_pixels;
+    for (std::size_t index = 0; index < 40; ++index) {
+        const Rgb c = normal_colour(index < 36 ? normals_table(2)[index] : Vector3());
+        normal_pixels.insert(qRgb(c.red, c.green, c.blue));
+    }
+    const QImage shown = view().canvas();
+    const QRgb background = view().background().rgb();
+    std::set<QRgb> seen;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) != background && !normal_pixels.contains(shown.pixel(x, y)))
+                ADD_FAILURE() << "no normal's colour at " << x << ", " << y;
+            else if (shown.pixel(x, y) != background)
+                seen.insert(shown.pixel(x, y));
+    EXPECT_GE(seen.size(), 4u);
+    const AnimationBrowserDialog browser(doc(), &frame());
+    normals.pan_x = browser.pan_x();
+    normals.pan_y = browser.pan_y();
+    EXPECT_EQ(browser.canvas(), to_qimage(render_browser_picture(doc().model(), doc().animation(), 0,
+                                                                 browser.orientation(), normals, browser.zoom())));
+
+    run(ID_VIEW_NORMALS);
+    EXPECT_FALSE(checked(ID_VIEW_NORMALS));
+    EXPECT_EQ(view().canvas(), lit);
 }
 
 TEST_F(LookTest, LightingChangesColoursButNotWhatIsCovered)

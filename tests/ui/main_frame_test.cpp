@@ -106,7 +106,8 @@ TEST_F(MainFrameTest, MenusCarryTheirItemsInOrder)
                            "&Paste\tCtrl+V"}));
     const QMenu* view = menu_titled(bar, "&View");
     EXPECT_EQ(item_texts(view), QStringList({"&Status Bar", ">&Toolbars", ">&Colours", ">&Palette", "&Lighting",
-                                             "Game Lighting (&VPL)...", "&No Game Lighting", ">Light &Direction"}));
+                                             "Game Lighting (&VPL)...", "&No Game Lighting", ">Light &Direction",
+                                             "N&ormals"}));
     EXPECT_EQ(item_texts(view->actions().at(1)->menu()),
               QStringList({"&File Bar", "&View Bar", "&Direction Bar", "&Edit Bar", "F&rame Bar"}));
     EXPECT_EQ(item_texts(view->actions().at(2)->menu()),
