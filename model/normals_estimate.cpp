@@ -20,30 +20,6 @@
 
 namespace {
 
-// visit(x, y, z, voxel) for every voxel of the section, `voxel` pointing at its colour byte, which
-// its normal byte follows. Bytes that are not whole spans end their column's walk.
-template <typename Visit>
-void each_voxel(VoxelSection& section, Visit&& visit)
-{
-    const std::size_t x_size = section.x_size;
-    for (std::size_t j = 0; j < section.columns.size(); ++j) {
-        const std::span<std::uint8_t> bytes = section.columns.voxels_in_place(j);
-        const int x = static_cast<int>(j % x_size), y = static_cast<int>(j / x_size);
-        int z = 0;
-        for (std::size_t i = 0; i + 2 < bytes.size();) {
-            const int count = bytes[i + 1];
-            const std::size_t end = i + 2 + 2 * std::size_t(count);
-            if (end >= bytes.size())
-                break;
-            z += bytes[i];
-            for (int k = 0; k < count; ++k)
-                visit(x, y, z + k, bytes.data() + i + 2 + 2 * k);
-            z += count;
-            i = end + 1;
-        }
-    }
-}
-
 // Cells of a section as bits, the grid grown by `pad` empty cells on every side: column (x, y)
 // holds `words` words, cell z at bit z + 64 (the first and the last word always empty).
 class CellBits {
@@ -367,29 +343,37 @@ private:
 template <int R>
 void recompute_with(VoxelSection& section, const NearestNormal& nearest)
 {
+    const std::size_t x_size = section.x_size;
+    const std::uint32_t height = section.z_size;
     CellBits filled(section, R);
-    const int height = section.z_size;
+    std::vector<std::uint8_t> normals;
+    normals.reserve(section.voxel_count());
     Vec sum;
-    std::size_t count = 0;
-    each_voxel(section, [&](int x, int y, int z, std::uint8_t*) {
+    std::size_t cells = 0;
+    section.columns.for_each_voxel([&](std::size_t j, std::uint32_t z, std::uint8_t, std::uint8_t normal) {
+        normals.push_back(normal);
         if (z >= height)
-            return;
-        filled.set(x, y, z);
+            return; // beyond the grid: no cell
+        const auto x = static_cast<int>(j % x_size), y = static_cast<int>(j / x_size);
+        filled.set(x, y, static_cast<int>(z));
         sum = {sum.x + x, sum.y + y, sum.z + z};
-        ++count;
+        ++cells;
     });
-    if (count == 0)
+    if (cells == 0)
         return;
-    const double n = static_cast<double>(count);
+    const double n = static_cast<double>(cells);
     const NormalEstimate<R> estimate(section, std::move(filled), {sum.x / n, sum.y / n, sum.z / n});
-    each_voxel(section, [&](int x, int y, int z, std::uint8_t* voxel) {
-        if (z >= height || !estimate.on_surface(x, y, z))
+    std::size_t next = 0;
+    section.columns.for_each_voxel([&](std::size_t j, std::uint32_t z, std::uint8_t, std::uint8_t) {
+        std::uint8_t& normal = normals[next++];
+        const auto x = static_cast<int>(j % x_size), y = static_cast<int>(j / x_size);
+        if (z >= height || !estimate.on_surface(x, y, static_cast<int>(z)))
             return;
-        const Vec n = estimate.at(x, y, z);
-        if (n.x == 0 && n.y == 0 && n.z == 0)
-            return;
-        voxel[1] = nearest(Vector3(static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z)));
+        const Vec out = estimate.at(x, y, static_cast<int>(z));
+        if (out.x != 0 || out.y != 0 || out.z != 0)
+            normal = nearest(Vector3(static_cast<float>(out.x), static_cast<float>(out.y), static_cast<float>(out.z)));
     });
+    section.columns = section.columns.with_normals(normals);
 }
 
 } // namespace
@@ -419,6 +403,10 @@ void convert_normals(VoxelSection& section, std::uint8_t to_mode)
     std::array<std::uint8_t, 256> turned{};
     for (std::size_t i = 0; i < turned.size(); ++i)
         turned[i] = i < from.size() ? (*nearest)(from[i]) : static_cast<std::uint8_t>(i);
-    each_voxel(section, [&](int, int, int, std::uint8_t* voxel) { voxel[1] = turned[voxel[1]]; });
+    std::vector<std::uint8_t> normals;
+    normals.reserve(section.voxel_count());
+    section.columns.for_each_voxel(
+        [&](std::size_t, std::uint32_t, std::uint8_t, std::uint8_t normal) { normals.push_back(turned[normal]); });
+    section.columns = section.columns.with_normals(normals);
     section.normals_mode = to_mode;
 }

@@ -44,12 +44,6 @@ public:
     }
     // The span bytes of every column, back to back.
     std::span<const std::uint8_t> bytes() const { return bytes_; }
-    // Column j's bytes, to change its voxels' colours and normals in place: its skips and counts
-    // must stay as they are.
-    std::span<std::uint8_t> voxels_in_place(std::size_t j)
-    {
-        return {bytes_.data() + starts_[j], bytes_.data() + starts_[j + 1]};
-    }
     // Adds a column after the last one (sections built by hand; a reader builds all at once).
     // To change a section's voxels as cells, see VoxelGrid (model/voxel_grid.h).
     void push_back(VoxelColumn spans);

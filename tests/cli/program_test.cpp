@@ -66,6 +66,8 @@ const std::string program_usage =
     "      give a section a new name, written back safely\n"
     "  edit FILE.vxl --section I [options] --output OUT.vxl\n"
     "      change a section's name, bounds, scale or normals mode, written safely\n"
+    "  normals FILE.vxl (--recompute | --convert-to 2|4) [options] --output OUT.vxl\n"
+    "      recompute a model's normals from its shape, or turn them to the other table\n"
     "  check PATH... [--json] [--verbose]\n"
     "      check files and folders for what the readers refuse and what a modder should know\n"
     "  thumbnail [--light-preset ts|ra2] [--vpl FILE] [--size N] INPUT OUTPUT.png\n"
@@ -168,6 +170,11 @@ TEST(Program, ExitStatusAndOutputOfTheRealProgram)
          "",
          "zeledit-cli edit: the scale must be a finite number above 0, not inf (see 'zeledit-cli edit --help')\n"},
         {{"edit", vxl, "--section", "0", "--name", "Hull", "--output", folder.file("out.vxl")}, 0, "", ""},
+        {{"normals", vxl, "--recompute", "--convert-to", "4", "--output", folder.file("out.vxl")},
+         2,
+         "",
+         "zeledit-cli normals: give one of --recompute and --convert-to, not both (see 'zeledit-cli normals --help')\n"},
+        {{"normals", vxl, "--recompute", "--output", folder.file("out.vxl")}, 0, "", ""},
         {{"info", hva}, 0, "animation " + hva + "\n  name: \"", "", true},
         {{"info", vox}, 0, "scene " + vox + "\n  models: 1\n  model 0: 1 x 1 x 1, 1 voxel\n", "", true},
         {{"info", hva, "--unit"}, 0, "animation " + hva + "\n  name: \"", "", true},
