@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -53,14 +54,16 @@ NearestNormal::NearestNormal(std::span<const Vector3> table) : table_(table)
                     const double cosine = centre[0] * corner[0] + centre[1] * corner[1] + centre[2] * corner[2];
                     spread = std::max(spread, std::acos(std::clamp(cosine, -1.0, 1.0)));
                 }
-                std::vector<double> angles(table.size());
+                std::vector<double> cosines(table.size());
                 for (std::size_t i = 0; i < table.size(); ++i)
-                    angles[i] = std::acos(std::clamp(dot(centre, table[i]), -1.0, 1.0));
-                const double nearest = *std::min_element(angles.begin(), angles.end());
-                // A vector farther than that from the centre is farther than the nearest one from
-                // every direction of the cell; the margin covers rounding.
+                    cosines[i] = std::clamp(dot(centre, table[i]), -1.0, 1.0);
+                const double nearest = std::acos(*std::max_element(cosines.begin(), cosines.end()));
+                // A vector farther than 2 spreads beyond the nearest one from the centre is
+                // farther than the nearest one from every direction of the cell; the margin
+                // covers rounding.
+                const double farthest = std::cos(std::min(nearest + 2 * spread + 1e-6, std::numbers::pi));
                 for (std::size_t i = 0; i < table.size(); ++i)
-                    if (angles[i] <= nearest + 2 * spread + 1e-6)
+                    if (cosines[i] >= farthest)
                         candidates_.push_back(static_cast<std::uint8_t>(i));
             }
     first_.push_back(static_cast<std::uint32_t>(candidates_.size()));

@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <numbers>
 #include <optional>
 #include <stdexcept>
@@ -348,13 +349,23 @@ void recompute_with(VoxelSection& section, const NearestNormal& nearest)
     CellBits filled(section, R);
     std::vector<std::uint8_t> normals;
     normals.reserve(section.voxel_count());
+    // The place of column j, worked out once for all its voxels (a division costs more than the rest).
+    std::size_t column = SIZE_MAX;
+    int x = 0, y = 0;
+    const auto enter = [&](std::size_t j) {
+        if (j != column) {
+            column = j;
+            x = static_cast<int>(j % x_size);
+            y = static_cast<int>(j / x_size);
+        }
+    };
     Vec sum;
     std::size_t cells = 0;
     section.columns.for_each_voxel([&](std::size_t j, std::uint32_t z, std::uint8_t, std::uint8_t normal) {
         normals.push_back(normal);
         if (z >= height)
             return; // beyond the grid: no cell
-        const auto x = static_cast<int>(j % x_size), y = static_cast<int>(j / x_size);
+        enter(j);
         filled.set(x, y, static_cast<int>(z));
         sum = {sum.x + x, sum.y + y, sum.z + z};
         ++cells;
@@ -366,7 +377,7 @@ void recompute_with(VoxelSection& section, const NearestNormal& nearest)
     std::size_t next = 0;
     section.columns.for_each_voxel([&](std::size_t j, std::uint32_t z, std::uint8_t, std::uint8_t) {
         std::uint8_t& normal = normals[next++];
-        const auto x = static_cast<int>(j % x_size), y = static_cast<int>(j / x_size);
+        enter(j);
         if (z >= height || !estimate.on_surface(x, y, static_cast<int>(z)))
             return;
         const Vec out = estimate.at(x, y, static_cast<int>(z));
