@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The ZelEdit developers
 
-// Recomputed normals. normals_quality/<shape>/mode:<m> measures, not times: the mean angle
-// between the recomputed normals of a voxelised analytic shape and its true normals (`mean`,
-// degrees), the floor any vector of the table reaches (`floor`, the mean angle of the table
+// Recomputed normals. normals_quality/<shape>/mode:<m> measures, not times, at the default
+// radius: the mean angle between the recomputed normals of a voxelised analytic shape and its
+// true normals (`mean`, degrees), the floor any vector of the table reaches (`floor`, the mean angle of the table
 // vector nearest to the true normal) and `ratio` = mean / floor; the goal is a ratio of at most
 // 1.25 for both tables. recompute_over_read/<case> times recomputing every section's normals
 // against reading the file, in turn (see time_in_turn.h); the goal is a ratio of at most 10.
@@ -23,16 +23,15 @@ namespace {
 using namespace test_support;
 using namespace vxl_cases;
 
-void normals_quality_of(benchmark::State& state, const std::function<AnalyticShape()>& make)
+void normals_quality(benchmark::State& state, const std::function<AnalyticShape()>& make)
 {
     const AnalyticShape shape = make();
     const auto mode = static_cast<std::uint8_t>(state.range(0));
-    const int radius = static_cast<int>(state.range(1));
     NormalsQuality quality;
     for (auto _ : state) {
         VoxelSection section = voxelised(shape, mode);
-        recompute_normals(section, radius);
-        quality = normals_quality(section, shape);
+        recompute_normals(section);
+        quality = test_support::normals_quality(section, shape);
     }
     state.counters["mean"] = quality.mean_degrees;
     state.counters["floor"] = quality.floor_degrees;
@@ -41,10 +40,11 @@ void normals_quality_of(benchmark::State& state, const std::function<AnalyticSha
 }
 
 #define ZELEDIT_QUALITY_CASE(name, ...)                                                                  \
-    BENCHMARK_CAPTURE(normals_quality_of, name, [] { return __VA_ARGS__; })                              \
-        ->ArgNames({"mode", "radius"})                                                                   \
-        ->ArgsProduct({{2, 4}, {default_normals_radius}})                                                \
-        ->Iterations(1)                                                                                   \
+    BENCHMARK_CAPTURE(normals_quality, name, [] { return __VA_ARGS__; }) \
+        ->ArgName("mode")                                                    \
+        ->Arg(2)                                                             \
+        ->Arg(4)                                                             \
+        ->Iterations(1)                                                      \
         ->Unit(benchmark::kMillisecond)
 
 ZELEDIT_QUALITY_CASE(sphere_8, sphere(8));

@@ -26,7 +26,7 @@ namespace {
 class CellBits {
 public:
     CellBits(const VoxelSection& s, int pad)
-        : pad_(pad), stride_(s.x_size + 2 * pad), words_(words_for(s.z_size, pad)),
+        : pad_(pad), stride_(s.x_size + 2 * pad), words_(words_for(s.z_size)),
           bits_(static_cast<std::size_t>(stride_) * (s.y_size + 2 * pad) * words_)
     {
     }
@@ -50,11 +50,9 @@ public:
         return (column(x, y)[bit / 64] >> (bit % 64)) & 1;
     }
 private:
-    // Enough for a window of `pad` cells either side of every cell, and a word beyond its last.
-    static int words_for(int height, int pad)
-    {
-        return std::max((height - 1 + 64 - pad) / 64 + 2, (height - 1 + 64 + pad) / 64 + 1);
-    }
+    // A word below the cells and one beyond their last, enough for a window of `pad` (at most 63)
+    // cells either side of every cell.
+    static int words_for(int height) { return (height + 63) / 64 + 2; }
 
     int pad_;
     int stride_;

@@ -44,10 +44,19 @@ std::optional<std::uint8_t> normal_at(const VoxelSection& section, int x, int y,
     return std::nullopt;
 }
 
-// A plate of `thickness` cells at the bottom of a 16 by 16 grid, every normal 0.
-VoxelSection plate(int thickness, std::uint8_t mode)
+// A plate of `thickness` cells at the bottom of a 16 by 16 grid, every normal 0; as high as the
+// plate itself when `grid_height` is set.
+VoxelSection plate(int thickness, std::uint8_t mode, std::optional<std::uint8_t> grid_height = std::nullopt)
 {
-    return voxelised({"plate", 16, [=](double, double, double z) { return z < thickness; }, {}}, mode);
+    VoxelSection s = voxelised({"plate", 16, [=](double, double, double z) { return z < thickness; }, {}}, mode);
+    if (!grid_height)
+        return s;
+    VoxelColumns columns;
+    for (std::size_t j = 0; j < s.columns.size(); ++j)
+        columns.push_back(encode_cells(std::vector<std::optional<Voxel>>(*grid_height, Voxel{1, 0})));
+    s.columns = std::move(columns);
+    s.z_size = *grid_height;
+    return s;
 }
 
 TEST(NearestNormal, AgreesWithTryingEveryVector)
@@ -130,7 +139,6 @@ TEST(RecomputeNormals, ChangesOnlyTheNormalsOfSurfaceVoxels)
 
 TEST(RecomputeNormals, ThinPlatesFaceOutOfBothSides)
 {
-    const Vector3 up(0, 0, 1);
     for (const std::uint8_t mode : {2, 4}) {
         const std::span<const Vector3> table = normals_table(mode);
         const auto upness = [&](std::uint8_t index) { return table[index].z; };
@@ -138,13 +146,21 @@ TEST(RecomputeNormals, ThinPlatesFaceOutOfBothSides)
         recompute_normals(two);
         VoxelSection one = plate(1, mode);
         recompute_normals(one);
+        // Sections no higher than the plate: nothing above it in the grid either.
+        VoxelSection flat_two = plate(2, mode, 2);
+        recompute_normals(flat_two);
+        VoxelSection flat_one = plate(1, mode, 1);
+        recompute_normals(flat_one);
         // Away from the plates' rims, which face sideways too.
         for (int y = 4; y < 12; ++y)
             for (int x = 4; x < 12; ++x) {
                 SCOPED_TRACE("mode " + std::to_string(mode) + " at " + std::to_string(x) + "," + std::to_string(y));
-                EXPECT_GT(upness(*normal_at(two, x, y, 1)), 0.9f);
-                EXPECT_LT(upness(*normal_at(two, x, y, 0)), -0.9f);
+                for (const VoxelSection* s : {&two, &flat_two}) {
+                    EXPECT_GT(upness(*normal_at(*s, x, y, 1)), 0.9f);
+                    EXPECT_LT(upness(*normal_at(*s, x, y, 0)), -0.9f);
+                }
                 EXPECT_GT(std::abs(upness(*normal_at(one, x, y, 0))), 0.9f);
+                EXPECT_GT(std::abs(upness(*normal_at(flat_one, x, y, 0))), 0.9f);
             }
     }
 }
