@@ -1,22 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The ZelEdit developers
 
+#include "model/normals_estimate.h"
 #include "model/normals_table.h"
 #include "render/draw_entry.h"
 #include "render/frame_drawing.h"
 #include "render/lighting.h"
+#include "render/png_writer.h"
 #include "render/section_drawing.h"
 #include "render/view_orientation.h"
 #include "render/view_picture.h"
 #include "tests/render/render_fixtures.h"
+#include "tests/support/analytic_shapes.h"
 #include "tests/support/real_data.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -415,6 +420,53 @@ TEST(Lighting, PalettesKeptBetweenFramesGiveThePixelsOfFreshOnes)
 
 // The tables are given in the section's own axes: on the sample files, the voxels of a face that
 // looks along one axis carry normals pointing along it.
+// A sphere whose normals all point one way is lit flat; recomputed, it shades round. Its two
+// pictures, and the recomputed normals' colours, for the README when ZELEDIT_SCREENSHOT_DIR names
+// a folder.
+TEST(Lighting, ARecomputedSphereShadesRound)
+{
+    const test_support::AnalyticShape shape = test_support::sphere(14);
+    VoxelSection section = test_support::voxelised(shape, 4, 0);
+    section.scale = 1.0f;
+    const float half = static_cast<float>(shape.side) / 2;
+    section.min_bounds = {-half, -half, -half};
+    section.max_bounds = {half, half, half};
+    VoxelModel model = model_of({section});
+    Palette palette = model.palette;
+    palette[1] = orange;
+    model.set_palette(palette);
+    const VoxelAnimation animation = animation_of(1, 1, {Matrix34::identity()});
+    Look look;
+    look.lighting.on = true;
+    look.canvas = CanvasSize{240, 240};
+    const ViewState view{orientation_of(ViewDirection::game), 4, false, false};
+    // The distinct colours of the drawn pixels.
+    const auto shades = [](const PixelImage& picture, std::uint32_t background) {
+        std::set<std::uint32_t> colours(picture.pixels().begin(), picture.pixels().end());
+        colours.erase(background);
+        return colours.size();
+    };
+    const PixelImage flat = render_view_picture(view, {model, animation, 0, {}, {}}, look);
+    recompute_normals(model.sections[0]);
+    const PixelImage round = render_view_picture(view, {model, animation, 0, {}, {}}, look);
+    const std::uint32_t background = flat.pixel(0, 0);
+    EXPECT_EQ(shades(flat, background), 1u);
+    EXPECT_GE(shades(round, background), 40u);
+
+    const char* screenshots = std::getenv("ZELEDIT_SCREENSHOT_DIR");
+    if (screenshots == nullptr)
+        return;
+    Look normal_colours = look;
+    normal_colours.normal_colours = true;
+    const PixelImage colours = render_view_picture(view, {model, animation, 0, {}, {}}, normal_colours);
+    for (const auto& [name, picture] : {std::pair{"sphere-normals-before.png", &flat}, {"sphere-normals-after.png", &round},
+                                        {"sphere-normals-colours.png", &colours}}) {
+        const std::vector<std::uint8_t> png = encode_png(*picture);
+        std::ofstream(std::string(screenshots) + "/" + name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+}
+
 TEST(RealFiles, NormalsPointAlongTheSectionAxesOfTheFacesTheyLieOn)
 {
     REQUIRE_REAL_DATA();
