@@ -390,7 +390,8 @@ void recompute_with(VoxelSection& section, const NearestNormal& nearest)
 void recompute_normals(VoxelSection& section, int radius)
 {
     const NearestNormal* nearest = NearestNormal::of_mode(section.normals_mode);
-    if (nearest == nullptr || section.x_size == 0 || section.y_size == 0 || section.z_size == 0)
+    if (nearest == nullptr || section.x_size == 0 || section.y_size == 0 || section.z_size == 0 ||
+        !section.columns.spans_fill(section.z_size))
         return;
     // One unrolled walk of the ball for each radius.
     switch (std::clamp(radius, min_normals_radius, max_normals_radius)) {
@@ -408,6 +409,8 @@ void convert_normals(VoxelSection& section, std::uint8_t to_mode)
     const NearestNormal* nearest = NearestNormal::of_mode(to_mode);
     if (nearest == nullptr)
         throw std::invalid_argument("normals mode " + std::to_string(to_mode) + " has no normals table");
+    if (!section.columns.spans_fill(section.z_size))
+        return;
     const std::span<const Vector3> from = normals_table(section.normals_mode);
     std::array<std::uint8_t, 256> turned{};
     for (std::size_t i = 0; i < turned.size(); ++i)

@@ -27,10 +27,12 @@ inline constexpr int max_normals_radius = 6;
 // Gives every surface voxel (one with at least one of its six neighbours empty) the vector of its
 // section's table nearest to the outward normal estimated from the voxels within `radius` cells
 // (clamped to the range above). Voxels inside, and voxels whose neighbourhood points nowhere (a
-// voxel alone, say), keep their normals; a section whose mode has no table is left as it is.
+// voxel alone, say), keep their normals. A section whose mode has no table, or whose columns are
+// not whole spans of its height (as no section read from a file is), is left as it is.
 void recompute_normals(VoxelSection& section, int radius = default_normals_radius);
 
 // Turns each normal to the nearest vector of the table of `to_mode` (2 or 4; any other throws
 // std::invalid_argument) and sets the section's mode. An index beyond its table has no direction
-// to turn and stays as it is, as do all indices of a section whose mode has no table.
+// to turn and stays as it is, as do all indices of a section whose mode has no table. A section
+// whose columns are not whole spans of its height is left as it is, its mode too.
 void convert_normals(VoxelSection& section, std::uint8_t to_mode);

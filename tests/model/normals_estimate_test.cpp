@@ -165,13 +165,27 @@ TEST(RecomputeNormals, ThinPlatesFaceOutOfBothSides)
     }
 }
 
-TEST(RecomputeNormals, LeavesASectionWithoutATableAsItIs)
+TEST(RecomputeNormals, LeavesASectionWithoutATableOrWholeColumnsAsItIs)
 {
     VoxelSection section = voxelised(sphere(4), 3, 9);
     const VoxelSection before = section;
     recompute_normals(section);
     EXPECT_EQ(section.columns, before.columns);
     EXPECT_EQ(section.normals_mode, 3);
+    // Built by hand: a column cut short in the middle of the others.
+    VoxelSection cut = voxelised(sphere(4), 2, 9);
+    VoxelColumns columns;
+    for (std::size_t j = 0; j < cut.columns.size(); ++j) {
+        const VoxelColumn column = cut.columns[j];
+        columns.push_back(j == 40 && !column.empty() ? column.first(column.size() - 1) : column);
+    }
+    cut.columns = columns;
+    ASSERT_FALSE(cut.columns.spans_fill(cut.z_size));
+    recompute_normals(cut);
+    EXPECT_EQ(cut.columns, columns);
+    convert_normals(cut, 4);
+    EXPECT_EQ(cut.columns, columns);
+    EXPECT_EQ(cut.normals_mode, 2);
 }
 
 TEST(ConvertNormals, TurnsEachNormalToTheNearestOfTheOtherTable)
