@@ -98,6 +98,8 @@ Look sprite_look(const ExportScene& scene, const SpriteExportOptions& options)
     look.lighting = scene.look.lighting;
     look.lighting.on = options.lighting;
     look.transparent = options.transparent;
+    // Sprites are for the games; the colours of the normals are for checking a model in the views.
+    look.normal_colours = false;
     return look;
 }
 

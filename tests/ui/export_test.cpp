@@ -129,6 +129,14 @@ TEST_F(ExportTest, ExportPictureWritesTheBytesOfTheSameRender)
          {2, true},
          {"--view", "game", "--turn", "clockwise", "--zoom", "2", "--grid", "--frame", "5", "--select", "1", "--hide",
           "2", "--house-colour", "red", "--light", "--transparent"}},
+        {"the same in the colours of the normals, unlit",
+         [](ExportTest& t, CHVAViewBase&) {
+             t.app.execute_command(ID_VIEW_LIGHTING);
+             t.app.execute_command(ID_VIEW_NORMALS);
+         },
+         {2, true},
+         {"--view", "game", "--turn", "clockwise", "--zoom", "2", "--grid", "--frame", "5", "--select", "1", "--hide",
+          "2", "--house-colour", "red", "--normal-colours", "--transparent"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,6 +179,8 @@ TEST_F(ExportTest, ExportSpritesWritesTheBytesOfTheSameRender)
         {"separate files of 8 facings, cropped", {true, 8, std::nullopt, 1, true, false, true, Colours::model, true},
          {"--view", "game", "--facings", "8", "--zoom", "1", "--crop", "--transparent", "--light"}},
     };
+    // Sprites keep the voxels' colours whatever the views show.
+    app.execute_command(ID_VIEW_NORMALS);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         frame().set_active_pane(frame().views()[2]);
