@@ -7,6 +7,7 @@
 #include "app/framework/settings_store.h"
 #include "app/located_voxel_files.h"
 #include "app/section_names.h"
+#include "app/section_edit_command.h"
 #include "app/section_rename_command.h"
 #include "app/update_hints.h"
 #include "model/regular_file.h"
@@ -161,6 +162,9 @@ CHVADoc::CHVADoc(DocumentHost& host) : Document(host)
         ID_TURRET_OFFSET, [this] { OnTurretOffset(); }, [this](CommandUpdate& update) { OnUpdateNeedsTurret(update); });
     add_command(ID_UNIT_OPEN_PARTS, [this] { OnUnitOpenParts(); },
                 [](CommandUpdate& update) { update.set_check(opens_parts_with_body()); });
+    add_command(
+        ID_SECTION_PROPERTIES, [this] { OnSectionProperties(); },
+        [this](CommandUpdate& update) { OnUpdateNeedsCurrentSection(update); });
 }
 
 bool CHVADoc::OnNewDocument()
@@ -276,6 +280,7 @@ void CHVADoc::adopt(VoxelAnimation animation, VoxelModel model)
     art_note_.clear();
     offset_by_hand_ = false;
     current_frame_ = 0;
+    last_current_section_ = SectionRef{};
 }
 
 void CHVADoc::refresh_drawn_hidden(DocumentPart& part)
@@ -665,6 +670,126 @@ void CHVADoc::store_section_name(std::size_t part, std::uint32_t index, const st
     UpdateAllViews(HINT_SECTION_NAMES);
 }
 
+void CHVADoc::remember_current_section()
+{
+    for (std::size_t part = 0; part < parts_.size(); ++part) {
+        const std::vector<std::uint8_t>& flags = parts_[part].selected;
+        const auto first = std::find_if(flags.begin(), flags.end(), [](std::uint8_t flag) { return flag != 0; });
+        if (first != flags.end()) {
+            last_current_section_ = {part, static_cast<std::size_t>(first - flags.begin())};
+            return;
+        }
+    }
+    // Nothing selected: the section selected last stays the current one.
+}
+
+std::optional<SectionRef> CHVADoc::current_section() const
+{
+    for (std::size_t part = 0; part < parts_.size(); ++part) {
+        const std::vector<std::uint8_t>& flags = parts_[part].selected;
+        const auto first = std::find_if(flags.begin(), flags.end(), [](std::uint8_t flag) { return flag != 0; });
+        if (first != flags.end())
+            return SectionRef{part, static_cast<std::size_t>(first - flags.begin())};
+    }
+    const SectionRef& last = last_current_section_;
+    if (last.part < parts_.size() && last.index < parts_[last.part].model.sections.size())
+        return last;
+    for (std::size_t part = 0; part < parts_.size(); ++part) {
+        if (!parts_[part].model.sections.empty())
+            return SectionRef{part, 0};
+    }
+    return std::nullopt;
+}
+
+std::vector<SectionRef> CHVADoc::edited_sections() const
+{
+    std::vector<SectionRef> edited;
+    for (std::size_t part = 0; part < parts_.size(); ++part) {
+        const std::vector<std::uint8_t>& flags = parts_[part].selected;
+        for (std::size_t index = 0; index < flags.size(); ++index) {
+            if (flags[index] != 0)
+                edited.push_back({part, index});
+        }
+    }
+    if (edited.empty()) {
+        if (const std::optional<SectionRef> current = current_section())
+            edited.push_back(*current);
+    }
+    return edited;
+}
+
+bool CHVADoc::set_section_properties(SectionRef section, const SectionProperties& properties)
+{
+    if (section.part >= parts_.size() || section.index >= parts_[section.part].model.sections.size())
+        return false;
+    const VoxelSection& before = parts_[section.part].model.sections[section.index];
+    const SectionProperties old_properties = properties_of(before);
+    if (!properties_refusal(old_properties, properties).isEmpty())
+        return false;
+    const ChangedProperties changed = changed_properties(old_properties, properties);
+    if (changed.count() == 0)
+        return true;
+    std::string_view change_name = resources::properties_change_name;
+    if (changed.count() == 1) {
+        change_name = changed.name     ? resources::section_name_change_name
+                      : changed.bounds ? resources::bounds_change_name
+                      : changed.scale  ? resources::scale_change_name
+                                       : resources::normals_mode_change_name;
+    }
+    VoxelSection after = before;
+    apply_properties(properties, after);
+    std::vector<SectionEditCommand::Edit> edits;
+    edits.push_back({section.index, before, std::move(after)});
+    undo_stack().push(new SectionEditCommand(*this, section.part, std::move(edits), text(change_name))); // its redo edits
+    return true;
+}
+
+bool CHVADoc::model_changed() const
+{
+    return std::any_of(parts_.begin(), parts_.end(), [](const DocumentPart& part) { return part.model_changed(); });
+}
+
+void CHVADoc::store_section(std::size_t part, std::size_t index, const VoxelSection& section)
+{
+    parts_.at(part).model.sections.at(index) = section;
+}
+
+void CHVADoc::model_stored(std::size_t part, std::uint64_t state)
+{
+    parts_.at(part).model_state = state;
+    UpdateAllViews(HINT_MODEL);
+}
+
+QString CHVADoc::section_title(SectionRef section) const
+{
+    const DocumentPart& part = parts_.at(section.part);
+    const QString name = section.index < part.animation.section_names.size()
+                             ? section_name_text(part.animation.section_names[section.index])
+                             : section_name_text(part.model.sections.at(section.index).name);
+    if (!is_unit())
+        return name;
+    const std::string_view role = part.role == PartRole::body     ? resources::part_body_name
+                                  : part.role == PartRole::turret ? resources::part_turret_name
+                                                                  : resources::part_barrel_name;
+    return text(resources::part_section_format).arg(text(role), name);
+}
+
+void CHVADoc::OnSectionProperties()
+{
+    const std::optional<SectionRef> section = current_section();
+    if (!section || !ask_section_properties_)
+        return;
+    const VoxelSection& shown = parts_[section->part].model.sections[section->index];
+    const QString title = text(resources::section_properties_title_format).arg(section_title(*section));
+    if (const std::optional<SectionProperties> chosen = ask_section_properties_(shown, title))
+        set_section_properties(*section, *chosen);
+}
+
+void CHVADoc::OnUpdateNeedsCurrentSection(CommandUpdate& update) const
+{
+    update.enable(current_section().has_value());
+}
+
 void CHVADoc::UpdateAllViews(UpdateHints hints)
 {
     emit changed(hints);
@@ -692,6 +817,10 @@ void CHVADoc::set_selected(std::size_t part, std::size_t section, bool selected)
     if (section >= flags.size() || (flags[section] != 0) == selected)
         return;
     flags[section] = selected ? 1 : 0;
+    if (selected)
+        last_current_section_ = {part, section};
+    else
+        remember_current_section();
     UpdateAllViews(HINT_SELECTION);
 }
 
@@ -706,8 +835,10 @@ bool CHVADoc::set_unit_selection(const std::vector<std::vector<std::uint8_t>>& f
             selected[i] = flag;
         }
     }
-    if (changed)
+    if (changed) {
+        remember_current_section();
         UpdateAllViews(HINT_SELECTION);
+    }
     return changed;
 }
 
@@ -719,8 +850,10 @@ bool CHVADoc::set_selection(const std::vector<std::uint8_t>& flags)
         changed = changed || body().selected[i] != flag;
         body().selected[i] = flag;
     }
-    if (changed)
+    if (changed) {
+        remember_current_section();
         UpdateAllViews(HINT_SELECTION);
+    }
     return changed;
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/framework/document.h"
 #include "app/look_choice.h"
+#include "app/section_properties.h"
 #include "app/update_hints.h"
 #include "model/turret_offset.h"
 #include "model/unit.h"
@@ -38,8 +39,21 @@ struct DocumentPart {
     bool part_hidden = false;           // the whole part left out of the pictures
     std::vector<std::uint8_t> drawn_hidden; // what the pictures leave out: `hidden`, or all while part_hidden
     std::vector<std::string> saved_names;   // the section names as the file holds them
+    // Which edit the model stands at, and at which it was read or last saved: each edit of the
+    // history has its own, so undoing back to the saved model makes it unchanged again.
+    std::uint64_t model_state = 0;
+    std::uint64_t saved_model_state = 0;
 
     bool names_changed() const { return animation.section_names != saved_names; }
+    bool model_changed() const { return model_state != saved_model_state; }
+};
+
+// A section of one of the document's parts.
+struct SectionRef {
+    std::size_t part = 0; // 0 the body
+    std::size_t index = 0;
+
+    friend bool operator==(const SectionRef&, const SectionRef&) = default;
 };
 
 // The program's document: one HVA animation with the VXL model it moves, and the viewing
@@ -146,6 +160,18 @@ public:
     // The same for a section of any part.
     bool rename_section(std::size_t part, std::uint32_t index, const QString& text);
 
+    // The section Section > Properties shows: the first selected one, or where none is selected
+    // the one selected last (the body's first after an open). Nothing without sections.
+    std::optional<SectionRef> current_section() const;
+    // What the Section menu's normals commands change: every selected section, or the current one.
+    std::vector<SectionRef> edited_sections() const;
+    // Gives the section these header fields as a change that Undo takes back, announced with
+    // HINT_MODEL. Values that properties_refusal refuses change nothing and return false; the
+    // properties it has already are taken without a change.
+    bool set_section_properties(SectionRef section, const SectionProperties& properties);
+    // Whether any part's model differs from its file, so that Save writes the voxel file too.
+    bool model_changed() const;
+
     // The house colour whose ramp the palette's house-colour range holds, if any: after a colour
     // command that colour, after an open whichever the file's own palette happens to hold.
     std::optional<int> house_colour() const;
@@ -156,6 +182,11 @@ public:
     // layer. Nothing when the user cancelled; without it the command does nothing.
     using TurretOffsetDialog = std::function<std::optional<TurretOffset>(const TurretOffset&)>;
     void set_turret_offset_dialog(TurretOffsetDialog ask) { ask_turret_offset_ = std::move(ask); }
+    // How Section > Properties asks for a section's new header fields, given the section and the
+    // dialog's title; set by the window layer. Nothing when the user cancelled.
+    using SectionPropertiesDialog =
+        std::function<std::optional<SectionProperties>(const VoxelSection&, const QString& title)>;
+    void set_section_properties_dialog(SectionPropertiesDialog ask) { ask_section_properties_ = std::move(ask); }
 
     // Whether opening a body opens its turret and barrel with it: the settings store's
     // Unit/openPartsWithBody, true unless set otherwise.
@@ -181,6 +212,7 @@ public:
     void OnTurretReset();
     void OnTurretOffset();
     void OnUnitOpenParts();
+    void OnSectionProperties();
 
     void OnUpdateFirstFrame(CommandUpdate& update) const;
     void OnUpdateStepFrame(CommandUpdate& update) const;
@@ -188,6 +220,7 @@ public:
     void OnUpdateNeedsSections(CommandUpdate& update) const;
     void OnUpdateHouseColour(CommandUpdate& update, int colour_index) const;
     void OnUpdateNeedsTurret(CommandUpdate& update) const;
+    void OnUpdateNeedsCurrentSection(CommandUpdate& update) const;
 
 signals:
     // The document changed; `hints` says what.
@@ -197,10 +230,20 @@ signals:
 
 private:
     friend class SectionRenameCommand; // stores the names it renames, undoes and redoes
+    friend class SectionEditCommand;   // stores the sections it changes, and the model's state
 
     // Takes the pair in, every section shown and unselected at the first frame.
     void adopt(VoxelAnimation animation, VoxelModel model);
     void store_section_name(std::size_t part, std::uint32_t index, const std::string& name);
+    void store_section(std::size_t part, std::size_t index, const VoxelSection& section);
+    // The part's model now stands at `state`; announced with HINT_MODEL.
+    void model_stored(std::size_t part, std::uint64_t state);
+    // A state no edit has had before.
+    std::uint64_t new_model_state() { return ++last_model_state_; }
+    // After the selection changed: the first selected section becomes the current one.
+    void remember_current_section();
+    // "Turret: hull", as the section list names a section of a unit's part.
+    QString section_title(SectionRef section) const;
     DocumentPart& body() { return parts_.front(); }
     const DocumentPart& body() const { return parts_.front(); }
     // Reads the turret and barrel beside the body at `body_path` into new parts; one that cannot
@@ -252,6 +295,9 @@ private:
     QString art_note_;            // where the art file's offset came from, for the status bar
     bool offset_by_hand_ = false;
     TurretOffsetDialog ask_turret_offset_;
+    SectionPropertiesDialog ask_section_properties_;
+    SectionRef last_current_section_;
+    std::uint64_t last_model_state_ = 0;
     std::int32_t current_frame_ = 0;
     std::optional<int> applied_house_colour_;
     LookChoice look_choice_;

@@ -129,3 +129,6 @@ inline constexpr int ID_TURRET_RIGHT = 33301;
 inline constexpr int ID_TURRET_RESET = 33302;
 inline constexpr int ID_TURRET_OFFSET = 33303;
 inline constexpr int ID_UNIT_OPEN_PARTS = 33304;
+
+// Editing a section of the model.
+inline constexpr int ID_SECTION_PROPERTIES = 33400;

@@ -292,6 +292,10 @@ constexpr std::array listed_commands{
     COMMAND(ID_UNIT_OPEN_PARTS, .handled_by = document, .checkable = true,
             .text = "Open Turrets and Barrels with Their &Body", .keys = {"", ""}, .icon = "",
             .status = "Open a body's turret and barrel files with it, as one unit", .tip = ""),
+    // Editing sections of the model; Save writes the voxel file once the model was changed.
+    COMMAND(ID_SECTION_PROPERTIES, .handled_by = document, .checkable = false,
+            .text = "&Properties...", .keys = {"", ""}, .icon = "",
+            .status = "Change the selected section's name, bounds, scale and normals mode", .tip = ""),
 
     // The animation browser's toolbar; its buttons show their pictures and tell their tips.
     COMMAND(ID_BROWSER_PLAY, .handled_by = browser, .checkable = false,

@@ -197,6 +197,42 @@ inline constexpr std::string_view turret_offset_forward_label = "&Forward (F):";
 inline constexpr std::string_view turret_offset_lateral_label = "&Lateral, to the right (L):";
 inline constexpr std::string_view turret_offset_height_label = "&Height (H):";
 
+// Section > Properties. %1 names the section as the section list does.
+inline constexpr std::string_view section_properties_title_format = "Properties of %1";
+// A section of a unit's part: %1 the part, %2 the section.
+inline constexpr std::string_view part_section_format = "%1: %2";
+inline constexpr std::string_view properties_name_label = "&Name in the voxel file:";
+inline constexpr std::string_view properties_min_label = "M&inimum bounds (x, y, z):";
+inline constexpr std::string_view properties_max_label = "Ma&ximum bounds (x, y, z):";
+inline constexpr std::string_view properties_scale_label = "&Scale:";
+inline constexpr std::string_view properties_mode_label = "Normals &mode:";
+inline constexpr std::string_view properties_size_label = "Size in voxels:";
+inline constexpr std::string_view properties_voxel_label = "Voxel size (x, y, z):";
+inline constexpr std::string_view properties_mode_ts = "2: Tiberian Sun (36 normals)";
+inline constexpr std::string_view properties_mode_ra2 = "4: Red Alert 2 (244 normals)";
+// A mode the file holds that neither game has a table for; %1 the number.
+inline constexpr std::string_view properties_mode_other_format = "%1: no known table";
+inline constexpr std::string_view properties_mode_note =
+    "The mode alone only says which table the normals are read from: to turn the normals to the other "
+    "table as well, use Section > Convert Normals.";
+inline constexpr std::string_view properties_no_size = "none";
+inline constexpr std::string_view properties_stretched_note =
+    "The voxels are longer along one axis than another: the section is drawn stretched.";
+inline constexpr std::string_view properties_not_finite_message =
+    "Bounds and scale are finite numbers, such as 12 or -3.5.";
+inline constexpr std::string_view properties_mode_message =
+    "The normals mode is 2 (Tiberian Sun) or 4 (Red Alert 2).";
+// The changes Section > Properties makes, as Undo and Redo name them: one field, or several.
+inline constexpr std::string_view properties_change_name = "Section Properties";
+inline constexpr std::string_view section_name_change_name = "Section Name";
+inline constexpr std::string_view bounds_change_name = "Section Bounds";
+inline constexpr std::string_view scale_change_name = "Section Scale";
+inline constexpr std::string_view normals_mode_change_name = "Normals Mode";
+// The Section menu's normals changes, as Undo and Redo name them.
+inline constexpr std::string_view recompute_normals_change_name = "Recompute Normals";
+inline constexpr std::string_view convert_to_ts_change_name = "Convert Normals To Tiberian Sun";
+inline constexpr std::string_view convert_to_ra2_change_name = "Convert Normals To Red Alert 2";
+
 // The About box's line under the icon; %1 is the project's version.
 inline constexpr std::string_view about_version_format = "Zel Editor %1";
 

@@ -12,6 +12,7 @@
 #include "ui/animation_browser_dialog.h"
 #include "ui/cmain_frame.h"
 #include "ui/instance_channel.h"
+#include "ui/section_properties_dialog.h"
 #include "ui/turret_offset_dialog.h"
 
 #include <QApplication>
@@ -124,6 +125,9 @@ CHVAApp::CHVAApp(Prompts& prompts, QString instance_socket)
     });
     hva_document().set_turret_offset_dialog(
         [this](const TurretOffset& initial) { return TurretOffsetDialog::ask(initial, frame_.get()); });
+    hva_document().set_section_properties_dialog([this](const VoxelSection& section, const QString& title) {
+        return SectionPropertiesDialog::ask(section, title, frame_.get());
+    });
 }
 
 CHVAApp::~CHVAApp()

@@ -95,7 +95,7 @@ TEST_F(MainFrameTest, MenusCarryTheirItemsInOrder)
     QStringList titles;
     for (const QAction* action : bar->actions())
         titles.append(action->text());
-    EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&View", "F&rame", "&Unit", "&Help"}));
+    EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&View", "F&rame", "&Section", "&Unit", "&Help"}));
 
     frame.update_command_states();
     EXPECT_EQ(item_texts(menu_titled(bar, "&File")),
@@ -119,6 +119,7 @@ TEST_F(MainFrameTest, MenusCarryTheirItemsInOrder)
     EXPECT_EQ(item_texts(view->actions().at(3)->menu()),
               QStringList({"&Model's own", "-", "&Load Palette...", "-",
                            "&Preview colours for models without a palette"}));
+    EXPECT_EQ(item_texts(menu_titled(bar, "&Section")), QStringList({"&Properties..."}));
     EXPECT_EQ(item_texts(menu_titled(bar, "&Unit")),
               QStringList({"Turn Turret &Left\t[", "Turn Turret &Right\t]", "R&eset Turret", "-", "Turret &Offset...",
                            "-", "Open Turrets and Barrels with Their &Body"}));

@@ -722,7 +722,7 @@ TEST_F(ViewTest, BackgroundFollowsTheKeyboardFocus)
     EXPECT_EQ(yz.canvas().pixel(0, 0), dark);
 }
 
-TEST_F(ViewTest, NotificationsRedrawForHintZeroOrAnyOfTheFiveLowBits)
+TEST_F(ViewTest, NotificationsRedrawForHintZeroOrAnyPictureHint)
 {
     struct Case {
         int hint;
@@ -731,7 +731,7 @@ TEST_F(ViewTest, NotificationsRedrawForHintZeroOrAnyOfTheFiveLowBits)
     open_blocks();
     for (const Case& c : {Case{HINT_ALL, true}, Case{HINT_FRAME, true}, Case{HINT_HOUSE_COLOUR, true},
                           Case{HINT_SELECTION, true}, Case{HINT_VISIBILITY, true}, Case{16, true}, Case{32, false},
-                          Case{64, false}, Case{32 | 16, true}, Case{1 << 30, false}, Case{INT_MIN, false},
+                          Case{HINT_MODEL, true}, Case{32 | 16, true}, Case{1 << 30, false}, Case{INT_MIN, false},
                           Case{-1, true}}) {
         SCOPED_TRACE(c.hint);
         doc().UpdateAllViews(HINT_ALL);
