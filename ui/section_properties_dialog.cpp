@@ -88,8 +88,13 @@ SectionPropertiesDialog::SectionPropertiesDialog(const VoxelSection& section, co
     form->addRow(text(resources::properties_name_label), name_);
     form->addRow(text(resources::properties_size_label),
                  new QLabel(QStringLiteral("%1 \u00d7 %2 \u00d7 %3").arg(sizes_[0]).arg(sizes_[1]).arg(sizes_[2]), this));
-    form->addRow(text(resources::properties_min_label), row_of(min_));
-    form->addRow(text(resources::properties_max_label), row_of(max_));
+    // A row of three fields has no buddy of its own: the access key goes to its x.
+    auto* min_label = new QLabel(text(resources::properties_min_label), this);
+    min_label->setBuddy(min_[0]);
+    auto* max_label = new QLabel(text(resources::properties_max_label), this);
+    max_label->setBuddy(max_[0]);
+    form->addRow(min_label, row_of(min_));
+    form->addRow(max_label, row_of(max_));
     form->addRow(text(resources::properties_voxel_label), voxel_size_);
     form->addRow(stretched_note_);
     form->addRow(text(resources::properties_scale_label), scale_);

@@ -8,6 +8,8 @@
 #include "ui/section_properties_dialog.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -77,6 +80,13 @@ TEST_F(PropertiesDialog, TypedValuesComeBackAndTheStretchShows)
     EXPECT_EQ(given->max_bounds.y, 10.0f);
     EXPECT_EQ(given->scale, 0.25f);
     EXPECT_EQ(given->normals_mode, 2);
+
+    // The dialog's picture for the README, when asked for: ZELEDIT_SCREENSHOT_DIR names the folder.
+    if (const char* folder = std::getenv("ZELEDIT_SCREENSHOT_DIR")) {
+        dialog.show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dialog.grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("section-properties.png"))));
+    }
 }
 
 TEST_F(PropertiesDialog, WhatTheFileCannotHoldKeepsOkDisabledWithTheReason)
