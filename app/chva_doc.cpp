@@ -16,6 +16,7 @@
 #include "model/same_file.h"
 #include "model/system_reason.h"
 #include "model/voxel_pair.h"
+#include "model/vxl_writer.h"
 #include "render/drawn_part.h"
 #include "render/unit_drawing.h"
 #include "resources/command_ids.h"
@@ -31,6 +32,7 @@
 #include <cmath>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <variant>
 
 
@@ -314,6 +316,7 @@ std::vector<DocumentPart> CHVADoc::read_companions(const QString& body_path)
         DocumentPart part;
         part.role = files.role;
         part.animation_path = absolute_document_path(from_file_system(*files.animation_path));
+        part.model_path = absolute_document_path(from_file_system(*files.model_path));
         std::optional<ReadError> refused;
         QString reason;
         {
@@ -539,36 +542,79 @@ bool CHVADoc::offer_voxel_copy(const QString& target, std::optional<QString>& co
     }
 }
 
-bool CHVADoc::write_voxel_copy(const QString& target)
+bool CHVADoc::read_voxel_copy(std::string& bytes)
 {
-    std::string bytes;
-    {
-        const BusyCursor busy;
-        RegularFile in(file_system_path(voxel_path_));
-        if (!in.is_open()) {
-            ReportSaveLoadException(voxel_path_, open_error(in), QStringLiteral("Failed to open document."));
-            return false;
-        }
-        errno = 0;
-        bytes.assign(std::istreambuf_iterator<char>(in.stream()), std::istreambuf_iterator<char>());
-        if (in.stream().bad()) {
-            ReportSaveLoadException(voxel_path_, errno != 0 ? errno : EIO, QStringLiteral("Failed to open document."));
-            return false;
-        }
+    const BusyCursor busy;
+    RegularFile in(file_system_path(voxel_path_));
+    if (!in.is_open()) {
+        ReportSaveLoadException(voxel_path_, open_error(in), QStringLiteral("Failed to open document."));
+        return false;
     }
-    SaveResult result;
-    {
-        const BusyCursor busy;
-        result = save_file_safely(file_system_path(target), bytes);
-    }
-    if (!result.ok()) {
-        const bool not_created = result.stage == SaveResult::Stage::create;
-        ReportSaveLoadException(target, result.error,
-                                not_created ? QStringLiteral("Invalid filename.")
-                                            : QStringLiteral("Failed to save document."));
+    errno = 0;
+    bytes.assign(std::istreambuf_iterator<char>(in.stream()), std::istreambuf_iterator<char>());
+    if (in.stream().bad()) {
+        ReportSaveLoadException(voxel_path_, errno != 0 ? errno : EIO, QStringLiteral("Failed to open document."));
         return false;
     }
     return true;
+}
+
+bool CHVADoc::confirm_model_target(const QString& target, const QString& model_to)
+{
+    // Over the file the model came from this is what Save in place does too: nothing to ask.
+    if (!QFileInfo::exists(model_to) || same_file(model_to, voxel_path_))
+        return true;
+    return prompts().message_box(text(resources::model_replace_offer_format).arg(model_to, target),
+                                 MessageIcon::question, MessageButtons::yes_no_cancel) == MessageAnswer::yes;
+}
+
+bool CHVADoc::add_model_file(const QString& path, const VoxelModel& model, std::vector<PendingFile>& files)
+{
+    if (const std::optional<std::string> reason = why_not_writable(model)) {
+        prompts().message_box(text(resources::model_not_writable_format).arg(path, QString::fromStdString(*reason)),
+                              MessageIcon::stop, MessageButtons::ok);
+        return false;
+    }
+    const std::vector<std::uint8_t> bytes = vxl_file_bytes(model);
+    files.push_back({path, std::string(bytes.begin(), bytes.end())});
+    return true;
+}
+
+void CHVADoc::add_animation_file(const QString& path, const VoxelAnimation& animation, std::vector<PendingFile>& files)
+{
+    std::ostringstream out(std::ios::binary);
+    out << animation;
+    files.push_back({path, std::move(out).str()});
+}
+
+bool CHVADoc::save_together(const std::vector<PendingFile>& files)
+{
+    std::vector<std::string> paths;
+    paths.reserve(files.size());
+    std::vector<FileToSave> saved;
+    saved.reserve(files.size());
+    for (const PendingFile& file : files)
+        paths.push_back(file_system_path(file.path));
+    for (std::size_t i = 0; i < files.size(); ++i)
+        saved.push_back({paths[i], files[i].bytes});
+    SaveTogetherResult outcome;
+    {
+        const BusyCursor busy;
+        outcome = save_files_together(saved, save_hooks_);
+    }
+    if (outcome.ok())
+        return true;
+    const QString& failed = files.at(std::min(outcome.failed_file, files.size() - 1)).path;
+    const bool not_created = outcome.result.stage == SaveResult::Stage::create;
+    ReportSaveLoadException(failed, outcome.result.error,
+                            not_created ? QStringLiteral("Invalid filename.") : QStringLiteral("Failed to save document."));
+    for (const auto& [index, kept] : outcome.not_put_back) {
+        const QString& lost = files.at(index).path;
+        prompts().message_box(kept.empty() ? text(resources::save_not_removed_format).arg(lost)
+                                           : text(resources::save_not_put_back_format).arg(lost, from_file_system(kept)),
+                              MessageIcon::exclamation, MessageButtons::ok);
+    }
+    return false;
 }
 
 bool CHVADoc::OnSaveDocument(const QString& path)
@@ -579,72 +625,61 @@ bool CHVADoc::OnSaveDocument(const QString& path)
                               MessageButtons::ok);
         return false;
     }
-    // Save under the same name never writes the voxel file; under a new one the pair may break.
+    // An unchanged model is never written; under a new name the pair may break, so a copy is
+    // offered. A changed one goes to its own voxel file, or beside the new animation.
     const bool new_name = model_alone_ || target != path_name();
+    std::optional<QString> model_to;
     std::optional<QString> copy_to;
-    if (new_name && !voxel_path_.isEmpty() && !offer_voxel_copy(target, copy_to))
+    if (body().model_changed()) {
+        model_to = new_name ? from_file_system(find_voxel_file(file_system_path(target)).path) : voxel_path_;
+        if (new_name && !confirm_model_target(target, *model_to))
+            return false;
+    } else if (new_name && !voxel_path_.isEmpty() && !offer_voxel_copy(target, copy_to)) {
         return false;
-    const bool copy_is_new = copy_to && !QFileInfo::exists(*copy_to);
-    if (copy_to && !write_voxel_copy(*copy_to))
-        return false;
-    // A unit's turret and barrel are saved to their own files first; the body's file is written,
-    // as a single model's always is, unless this is a unit's Save in place with the body unchanged.
-    if (!save_companions())
-        return false;
-    const bool write_body = !is_unit() || new_name || body().names_changed() || !QFileInfo::exists(target);
-
-    SaveResult result;
-    if (write_body) {
-        const BusyCursor busy;
-        result = save_animation_file(file_system_path(target), body().animation);
     }
-    if (!result.ok()) {
-        if (copy_is_new)
-            QFile::remove(*copy_to); // no copy is left beside an animation that is not there
-        const bool not_created = result.stage == SaveResult::Stage::create;
-        ReportSaveLoadException(path, result.error,
-                                not_created ? QStringLiteral("Invalid filename.")
-                                            : QStringLiteral("Failed to save document."));
+
+    // Every file of the save is replaced, or none is: the turret's and barrel's first, the body's last.
+    std::vector<PendingFile> files;
+    for (std::size_t index = 1; index < parts_.size(); ++index) {
+        const DocumentPart& part = parts_[index];
+        if (part.names_changed())
+            add_animation_file(part.animation_path, part.animation, files);
+        if (part.model_changed() && !add_model_file(part.model_path, part.model, files))
+            return false;
+    }
+    // The body's animation is written, as a single model's always is, unless this is a unit's
+    // Save in place with the body's names unchanged.
+    if (!is_unit() || new_name || body().names_changed() || !QFileInfo::exists(target))
+        add_animation_file(target, body().animation, files);
+    if (model_to && !add_model_file(*model_to, body().model, files))
         return false;
+    if (copy_to) {
+        std::string bytes;
+        if (!read_voxel_copy(bytes))
+            return false;
+        files.push_back({*copy_to, std::move(bytes)});
+    }
+    if (!files.empty() && !save_together(files))
+        return false;
+
+    for (DocumentPart& part : parts_) {
+        part.saved_names = part.animation.section_names;
+        part.saved_model_state = part.model_state;
     }
     if (new_name && !voxel_path_.isEmpty()) {
         // The new animation pairs with the file beside it when that holds the model shown (the
-        // copy just written, say); otherwise the voxel file shown is kept for it.
+        // model or the copy just written, say); otherwise the voxel file shown is kept for it.
         const VoxelFileSearch search = find_voxel_file(file_system_path(target));
         const QString companion = from_file_system(search.path);
-        if (search.found() && (copy_to || same_contents(companion, voxel_path_))) {
-            voxel_path_ = absolute_document_path(companion);
+        if (model_to || (search.found() && (copy_to || same_contents(companion, voxel_path_)))) {
+            voxel_path_ = absolute_document_path(model_to.value_or(companion));
             forget_voxel_source(target);
         } else {
             keep_voxel_source(target);
         }
     }
     model_alone_ = false;
-    body().saved_names = body().animation.section_names;
     SetModifiedFlag(false);
-    return true;
-}
-
-bool CHVADoc::save_companions()
-{
-    for (std::size_t index = 1; index < parts_.size(); ++index) {
-        DocumentPart& part = parts_[index];
-        if (!part.names_changed())
-            continue;
-        SaveResult result;
-        {
-            const BusyCursor busy;
-            result = save_animation_file(file_system_path(part.animation_path), part.animation);
-        }
-        if (!result.ok()) {
-            const bool not_created = result.stage == SaveResult::Stage::create;
-            ReportSaveLoadException(part.animation_path, result.error,
-                                    not_created ? QStringLiteral("Invalid filename.")
-                                                : QStringLiteral("Failed to save document."));
-            return false;
-        }
-        part.saved_names = part.animation.section_names;
-    }
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "app/look_choice.h"
 #include "app/section_properties.h"
 #include "app/update_hints.h"
+#include "model/safe_save.h"
 #include "model/turret_offset.h"
 #include "model/unit.h"
 #include "model/voxel_animation.h"
@@ -32,6 +33,7 @@ class LocatedVoxelFiles;
 struct DocumentPart {
     PartRole role = PartRole::body;
     QString animation_path; // absolute; the body's is the document's path
+    QString model_path;     // absolute, of a turret or barrel; the body's is the document's voxel_path()
     VoxelAnimation animation;
     VoxelModel model;
     std::vector<std::uint8_t> selected; // one flag per section; non-zero: drawn highlighted
@@ -145,10 +147,15 @@ public:
     // located for it before, else one the user chooses (then kept for the next open). A path
     // ending in .vxl is read as a voxel file alone.
     bool OnOpenDocument(const QString& path) override;
-    // Writes the animation to `path`; the old file stays whole if that fails. Under a new name it
-    // offers to write a copy of the voxel file beside it too, so the pair stays a pair; it never
-    // writes over the voxel file the model was read from.
+    // Writes the animation to `path`, and the voxel file too where the model was changed: in
+    // place to the file it was read from, under a new name beside the new animation with the name
+    // it pairs by. A unit's turret and barrel go to their own files where changed. Every file is
+    // replaced, or all stay as they were. Under a new name with the model unchanged it offers to
+    // write a copy of the voxel file beside it, so the pair stays a pair; the animation is never
+    // written over the voxel file the model was read from.
     bool OnSaveDocument(const QString& path) override;
+    // What tests replace to fail a save at any of its steps.
+    void set_save_hooks(SaveHooks hooks) { save_hooks_ = std::move(hooks); }
     bool saves_in_place() const override { return !model_alone_; }
     // A voxel file shown alone proposes the animation beside it (tank.vxl: tank.hva).
     QString proposed_save_name() const override;
@@ -251,9 +258,16 @@ private:
     std::vector<DocumentPart> read_companions(const QString& body_path);
     // Looks up the turret offset in the art file nearest the body.
     void take_art_turret_offset(const QString& body_path);
-    // Saves every turret or barrel whose names changed, each by the safe save, stopping at the
-    // first that fails (reported with its file); those before it are saved whole.
-    bool save_companions();
+    // One file a save writes.
+    struct PendingFile {
+        QString path;
+        std::string bytes;
+    };
+    static void add_animation_file(const QString& path, const VoxelAnimation& animation, std::vector<PendingFile>& files);
+    // False, with the reason told, for a model the voxel file cannot hold.
+    bool add_model_file(const QString& path, const VoxelModel& model, std::vector<PendingFile>& files);
+    // Replaces every file, or leaves every one as it was and reports the one that failed.
+    bool save_together(const std::vector<PendingFile>& files);
     void refresh_drawn_hidden(DocumentPart& part);
 
     void add_look_commands();
@@ -281,8 +295,11 @@ private:
     // Save As: where to write a copy of the voxel file so that it lies beside `target` under the
     // name it pairs by, when the user wants one. False when the user cancelled the save.
     bool offer_voxel_copy(const QString& target, std::optional<QString>& copy_to);
-    // Writes the bytes of the voxel file shown to `target` with the safe save; reports a failure.
-    bool write_voxel_copy(const QString& target);
+    // Reads the bytes of the voxel file shown, for a copy; reports a failure.
+    bool read_voxel_copy(std::string& bytes);
+    // Save As of a changed model: whether it may be written as `model_to` beside `target`, asked
+    // where another file lies there. False when the user cancelled the save.
+    bool confirm_model_target(const QString& target, const QString& model_to);
     // Reads the voxel files kept in the settings store, lets `change` change them and writes them
     // back when it says it did.
     void update_voxel_sources(const std::function<bool(LocatedVoxelFiles&)>& change);
@@ -296,6 +313,7 @@ private:
     bool offset_by_hand_ = false;
     TurretOffsetDialog ask_turret_offset_;
     SectionPropertiesDialog ask_section_properties_;
+    SaveHooks save_hooks_;
     SectionRef last_current_section_;
     std::uint64_t last_model_state_ = 0;
     std::int32_t current_frame_ = 0;

@@ -52,6 +52,17 @@ inline constexpr std::string_view voxel_replace_offer_format =
 inline constexpr std::string_view save_over_voxel_format =
     "%1 is the voxel file of the model shown; the animation is not saved over it. Please choose another name.";
 
+// Save As of a changed model whose new place %1 beside the animation %2 holds another file.
+inline constexpr std::string_view model_replace_offer_format =
+    "%1 beside %2 is another file. Replace it with the changed model, so that %2 opens with it?\n\n"
+    "Yes writes both files; Cancel writes nothing.";
+// A model that the voxel file %1 cannot hold; %2 the reason.
+inline constexpr std::string_view model_not_writable_format = "%1 cannot be written: %2. Nothing was saved.";
+// After a failed save, a file whose old contents could not be put back: %1 the file, %2 where they are.
+inline constexpr std::string_view save_not_put_back_format =
+    "%1 could not be put back as it was; its old contents are kept as %2.";
+inline constexpr std::string_view save_not_removed_format = "The new %1 could not be removed.";
+
 // The open and save dialogs' filters for animations.
 inline constexpr std::string_view animation_filter_name = "Voxel Animation Files (*.hva)";
 inline constexpr std::string_view animation_extension = "hva";

@@ -221,16 +221,17 @@ TEST_F(UnitDocument, AFailedSaveOfOnePartLeavesEveryFileWholeAndNamesIt)
 
     EXPECT_EQ(prompts().message_texts(), QStringList{"Access to " + barrel + " was denied."});
     EXPECT_TRUE(doc().IsModified());
-    // The turret before it is saved whole; the barrel and the body after it keep their old bytes.
-    EXPECT_EQ(read_bytes(turret), renamed_bytes(unit.turret.hva, 0, "CUPOLA"));
+    // The parts are saved together: the turret written before the barrel is put back as well.
+    EXPECT_EQ(read_bytes(turret), unit.turret.hva.bytes());
     EXPECT_EQ(read_bytes(barrel), unit.barrel.hva.bytes());
     EXPECT_EQ(read_bytes(body), unit.body.hva.bytes());
     EXPECT_TRUE(app_test::leftover_temporary_files(folder()).isEmpty());
 
-    // Once the barrel can be written, the next Save writes what is still unsaved.
+    // Once the barrel can be written, the next Save writes every part.
     ASSERT_TRUE(QFile::setPermissions(barrel, QFile::ReadOwner | QFile::WriteOwner));
     EXPECT_TRUE(app().execute_command(ID_FILE_SAVE));
     EXPECT_FALSE(doc().IsModified());
+    EXPECT_EQ(read_bytes(turret), renamed_bytes(unit.turret.hva, 0, "CUPOLA"));
     EXPECT_EQ(read_bytes(barrel), renamed_bytes(unit.barrel.hva, 0, "GUN"));
     EXPECT_EQ(read_bytes(body), renamed_bytes(unit.body.hva, 0, "CHASSIS"));
 }
