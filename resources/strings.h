@@ -55,7 +55,7 @@ inline constexpr std::string_view save_over_voxel_format =
 // Save As of a changed model whose new place %1 beside the animation %2 holds another file.
 inline constexpr std::string_view model_replace_offer_format =
     "%1 beside %2 is another file. Replace it with the changed model, so that %2 opens with it?\n\n"
-    "Yes writes both files; Cancel writes nothing.";
+    "Yes writes both files; No or Cancel writes nothing.";
 // A model that the voxel file %1 cannot hold; %2 the reason.
 inline constexpr std::string_view model_not_writable_format = "%1 cannot be written: %2. Nothing was saved.";
 // After a failed save, a file whose old contents could not be put back: %1 the file, %2 where they are.

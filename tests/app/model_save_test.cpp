@@ -201,6 +201,19 @@ TEST_F(ModelSave, SaveAsWritesTheChangedModelBesideTheNewAnimation)
     expect_same_model(doc().model(), saved);
 }
 
+TEST_F(ModelSave, AChangedVoxelFileShownAloneIsSavedWithTheAnimationBesideIt)
+{
+    open(vxl);
+    edit();
+    prompts().choose_file(hva); // proposed beside tank.vxl; pairs with the file the model came from
+    EXPECT_TRUE(app().execute_command(ID_FILE_SAVE));
+    EXPECT_TRUE(prompts().message_texts().isEmpty()) << "writing the model over its own file asks nothing";
+    EXPECT_EQ(doc().path_name(), hva);
+    EXPECT_EQ(doc().voxel_path(), vxl);
+    expect_same_model(read_model(read_bytes(vxl)), doc().model());
+    EXPECT_FALSE(doc().IsModified());
+}
+
 class UnitModelSave : public app_test::FlowTest {
 protected:
     QString folder() const { return program.path(QStringLiteral("mod/a/b")); }
