@@ -774,8 +774,8 @@ bool CHVADoc::set_section_properties(SectionRef section, const SectionProperties
     VoxelSection after = before;
     apply_properties(properties, after);
     std::vector<SectionEditCommand::Edit> edits;
-    edits.push_back({section.index, before, std::move(after)});
-    undo_stack().push(new SectionEditCommand(*this, section.part, std::move(edits), text(change_name))); // its redo edits
+    edits.push_back({section.part, section.index, before, std::move(after)});
+    undo_stack().push(new SectionEditCommand(*this, std::move(edits), text(change_name))); // its redo edits
     return true;
 }
 
@@ -787,12 +787,6 @@ bool CHVADoc::model_changed() const
 void CHVADoc::store_section(std::size_t part, std::size_t index, const VoxelSection& section)
 {
     parts_.at(part).model.sections.at(index) = section;
-}
-
-void CHVADoc::model_stored(std::size_t part, std::uint64_t state)
-{
-    parts_.at(part).model_state = state;
-    UpdateAllViews(HINT_MODEL);
 }
 
 QString CHVADoc::section_title(SectionRef section) const

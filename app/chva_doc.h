@@ -243,8 +243,8 @@ private:
     void adopt(VoxelAnimation animation, VoxelModel model);
     void store_section_name(std::size_t part, std::uint32_t index, const std::string& name);
     void store_section(std::size_t part, std::size_t index, const VoxelSection& section);
-    // The part's model now stands at `state`; announced with HINT_MODEL.
-    void model_stored(std::size_t part, std::uint64_t state);
+    // The part's model now stands at `state`.
+    void set_model_state(std::size_t part, std::uint64_t state) { parts_.at(part).model_state = state; }
     // A state no edit has had before.
     std::uint64_t new_model_state() { return ++last_model_state_; }
     // After the selection changed: the first selected section becomes the current one.
