@@ -4,7 +4,7 @@
 #include "app/section_properties.h"
 
 #include "app/section_names.h"
-#include "resources/strings.h"
+#include "model/section_edit.h"
 
 #include <algorithm>
 #include <bit>
@@ -23,11 +23,6 @@ bool same_bits(float a, float b)
 bool same_bits(const Vector3& a, const Vector3& b)
 {
     return same_bits(a.x, b.x) && same_bits(a.y, b.y) && same_bits(a.z, b.z);
-}
-
-bool finite(const Vector3& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 } // namespace
@@ -66,10 +61,24 @@ QString properties_refusal(const SectionProperties& before, const SectionPropert
         if (refusal != SectionNameRefusal::none)
             return refusal_text(refusal);
     }
-    if (!finite(after.min_bounds) || !finite(after.max_bounds) || !std::isfinite(after.scale))
-        return QString::fromUtf8(resources::properties_not_finite_message);
-    if (changed.normals_mode && after.normals_mode != tiberian_sun_normals && after.normals_mode != red_alert_2_normals)
-        return QString::fromUtf8(resources::properties_mode_message);
+    // What is not changed stays as the file has it; what is follows the rules of `zeledit-cli edit`.
+    SectionEdit edit;
+    if (changed.name)
+        edit.name = after.name;
+    if (changed.bounds) {
+        edit.min_bounds = after.min_bounds;
+        edit.max_bounds = after.max_bounds;
+    }
+    if (changed.scale)
+        edit.scale = after.scale;
+    if (changed.normals_mode)
+        edit.normals_mode = after.normals_mode;
+    VoxelSection section;
+    apply_properties(before, section);
+    if (const std::optional<std::string> reason = edit.why_refused(section)) {
+        QString sentence = QString::fromStdString(*reason);
+        return sentence.left(1).toUpper() + sentence.mid(1) + u'.';
+    }
     return {};
 }
 
@@ -96,33 +105,21 @@ QString float_text(float value)
     return error == std::errc{} ? QString::fromLatin1(buffer, end - buffer) : QString();
 }
 
-std::array<std::optional<double>, 3> voxel_sizes(const Vector3& min_bounds, const Vector3& max_bounds,
-                                                 const std::array<std::uint8_t, 3>& sizes)
-{
-    const std::array<double, 3> spans{double{max_bounds.x} - min_bounds.x, double{max_bounds.y} - min_bounds.y,
-                                      double{max_bounds.z} - min_bounds.z};
-    std::array<std::optional<double>, 3> lengths;
-    for (std::size_t axis = 0; axis < 3; ++axis) {
-        if (sizes[axis] != 0)
-            lengths[axis] = spans[axis] / sizes[axis];
-    }
-    return lengths;
-}
-
-bool stretched(const std::array<std::optional<double>, 3>& sizes)
+bool stretched(const Vector3& voxel, const std::array<std::uint8_t, 3>& cells)
 {
     // Bounds are floats: spans that should be equal differ in the last places.
     constexpr double rounding = 1e-5;
+    const std::array<double, 3> lengths{voxel.x, voxel.y, voxel.z};
     std::optional<double> first;
-    for (const std::optional<double>& size : sizes) {
-        if (!size || !std::isfinite(*size))
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        if (cells[axis] == 0 || !std::isfinite(lengths[axis]))
             continue;
         if (!first) {
-            first = size;
+            first = lengths[axis];
             continue;
         }
-        const double scale = std::max(std::abs(*first), std::abs(*size));
-        if (std::abs(*size - *first) > rounding * scale)
+        const double scale = std::max(std::abs(*first), std::abs(lengths[axis]));
+        if (std::abs(lengths[axis] - *first) > rounding * scale)
             return true;
     }
     return false;

@@ -43,9 +43,9 @@ ChangedProperties changed_properties(const SectionProperties& before, const Sect
 inline constexpr std::uint8_t tiberian_sun_normals = 2;
 inline constexpr std::uint8_t red_alert_2_normals = 4;
 
-// Why `after` cannot be stored in place of `before`: a name that the file cannot hold (when it
-// was changed), a number that is NaN or infinite, or a new normals mode other than 2 or 4.
-// Empty when it can.
+// Why `after` cannot be stored in place of `before`, as a sentence; empty when it can. Only the
+// fields changed are judged, by the rules `zeledit-cli edit` follows (model/section_edit.h), and
+// a new name also as the section list judges one: Latin-1, not empty.
 QString properties_refusal(const SectionProperties& before, const SectionProperties& after);
 
 // A float as the user types it: decimal, in the C locale, surrounding spaces allowed. Nothing for
@@ -54,10 +54,6 @@ std::optional<float> finite_float(const QString& text);
 // The shortest text that finite_float reads back to exactly `value`.
 QString float_text(float value);
 
-// How long one voxel is along x, y and z: the bounds' span over the section's size on that axis;
-// nothing on an axis of size 0.
-std::array<std::optional<double>, 3> voxel_sizes(const Vector3& min_bounds, const Vector3& max_bounds,
-                                                 const std::array<std::uint8_t, 3>& sizes);
-// Whether the voxel is longer along one axis than along another (by more than rounding): the
-// section is drawn stretched.
-bool stretched(const std::array<std::optional<double>, 3>& sizes);
+// Whether the voxel (model/section_edit.h's voxel_size) is longer along one axis than along
+// another, by more than rounding, over the axes that have cells: the section is drawn stretched.
+bool stretched(const Vector3& voxel, const std::array<std::uint8_t, 3>& cells);

@@ -229,10 +229,9 @@ inline constexpr std::string_view properties_mode_note =
 inline constexpr std::string_view properties_no_size = "none";
 inline constexpr std::string_view properties_stretched_note =
     "The voxels are longer along one axis than another: the section is drawn stretched.";
-inline constexpr std::string_view properties_not_finite_message =
+// A field of the bounds or the scale that does not read as a finite number.
+inline constexpr std::string_view properties_not_a_number_message =
     "Bounds and scale are finite numbers, such as 12 or -3.5.";
-inline constexpr std::string_view properties_mode_message =
-    "The normals mode is 2 (Tiberian Sun) or 4 (Red Alert 2).";
 // The changes Section > Properties makes, as Undo and Redo name them: one field, or several.
 inline constexpr std::string_view properties_change_name = "Section Properties";
 inline constexpr std::string_view section_name_change_name = "Section Name";

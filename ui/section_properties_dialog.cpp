@@ -4,6 +4,7 @@
 #include "ui/section_properties_dialog.h"
 
 #include "app/section_names.h"
+#include "model/section_edit.h"
 #include "resources/strings.h"
 
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -43,11 +45,6 @@ QHBoxLayout* row_of(const std::array<QLineEdit*, 3>& fields)
     for (QLineEdit* field : fields)
         row->addWidget(field);
     return row;
-}
-
-QString length_text(const std::optional<double>& length)
-{
-    return length ? QString::number(*length, 'g', 6) : text(resources::properties_no_size);
 }
 
 } // namespace
@@ -117,11 +114,19 @@ std::optional<float> SectionPropertiesDialog::field_value(const QLineEdit* field
 {
     // Unchanged text stands for the value read, even one (NaN) that no text gives back.
     if (field->text() == float_text(original))
-        return std::isfinite(original) ? std::optional<float>(original) : std::nullopt;
+        return original;
     return finite_float(field->text());
 }
 
 std::optional<SectionProperties> SectionPropertiesDialog::properties() const
+{
+    std::optional<SectionProperties> chosen = typed();
+    if (chosen && !properties_refusal(initial_, *chosen).isEmpty())
+        return std::nullopt;
+    return chosen;
+}
+
+std::optional<SectionProperties> SectionPropertiesDialog::typed() const
 {
     SectionProperties chosen = initial_;
     if (name_->text() != section_name_text(initial_.name)) {
@@ -147,8 +152,6 @@ std::optional<SectionProperties> SectionPropertiesDialog::properties() const
     chosen.max_bounds = {high[0], high[1], high[2]};
     chosen.scale = *scale;
     chosen.normals_mode = static_cast<std::uint8_t>(mode_->currentData().toUInt());
-    if (!properties_refusal(initial_, chosen).isEmpty())
-        return std::nullopt;
     return chosen;
 }
 
@@ -160,25 +163,37 @@ QString SectionPropertiesDialog::refusal() const
 void SectionPropertiesDialog::fields_changed()
 {
     QString reason;
+    const std::optional<SectionProperties> chosen = typed();
     if (name_->text() != section_name_text(initial_.name))
         reason = refusal_text(new_name_refusal(name_->text()));
-    if (reason.isEmpty() && !properties())
-        reason = text(resources::properties_not_finite_message);
+    if (reason.isEmpty())
+        reason = chosen ? properties_refusal(initial_, *chosen) : text(resources::properties_not_a_number_message);
     refusal_->setText(reason);
     refusal_->setVisible(!reason.isEmpty());
     buttons_->button(QDialogButtonBox::Ok)->setEnabled(reason.isEmpty());
 
-    // The voxel size follows the bounds as they are typed; a field not yet a number shows none.
-    std::array<std::optional<double>, 3> lengths;
+    // The voxel size follows the bounds as they are typed; an axis whose fields are not yet
+    // numbers, or that has no cells, shows none.
+    VoxelSection typed_bounds;
+    typed_bounds.x_size = sizes_[0];
+    typed_bounds.y_size = sizes_[1];
+    typed_bounds.z_size = sizes_[2];
+    std::array<float, 6> corners{};
     for (std::size_t i = 0; i < 3; ++i) {
-        const std::optional<float> low = finite_float(min_[i]->text());
-        const std::optional<float> high = finite_float(max_[i]->text());
-        if (low && high && sizes_[i] != 0)
-            lengths[i] = (double{*high} - *low) / sizes_[i];
+        corners[i] = finite_float(min_[i]->text()).value_or(std::numeric_limits<float>::quiet_NaN());
+        corners[i + 3] = finite_float(max_[i]->text()).value_or(std::numeric_limits<float>::quiet_NaN());
     }
-    const bool is_stretched = stretched(lengths);
-    voxel_size_->setText(QStringLiteral("%1 \u00d7 %2 \u00d7 %3")
-                             .arg(length_text(lengths[0]), length_text(lengths[1]), length_text(lengths[2])));
+    typed_bounds.min_bounds = {corners[0], corners[1], corners[2]};
+    typed_bounds.max_bounds = {corners[3], corners[4], corners[5]};
+    const Vector3 voxel = voxel_size(typed_bounds);
+    const std::array<float, 3> lengths{voxel.x, voxel.y, voxel.z};
+    QStringList shown;
+    for (std::size_t i = 0; i < 3; ++i) {
+        shown.append(sizes_[i] != 0 && std::isfinite(lengths[i]) ? QString::number(lengths[i], 'g', 6)
+                                                                 : text(resources::properties_no_size));
+    }
+    const bool is_stretched = stretched(voxel, sizes_);
+    voxel_size_->setText(shown.join(QStringLiteral(" \u00d7 ")));
     QFont font = voxel_size_->font();
     font.setBold(is_stretched);
     voxel_size_->setFont(font);

@@ -27,7 +27,7 @@ public:
     SectionPropertiesDialog(const VoxelSection& section, const QString& title, QWidget* parent = nullptr);
 
     // The fields as they stand; nothing while one is refused. A field left as it was keeps the
-    // section's value bit for bit.
+    // section's value bit for bit, also one that is not a finite number.
     std::optional<SectionProperties> properties() const;
     // Why OK is disabled; empty while it is not.
     QString refusal() const;
@@ -38,6 +38,8 @@ public:
 private:
     // The value of `field`: the section's own while its text is unchanged.
     std::optional<float> field_value(const QLineEdit* field, float original) const;
+    // The fields as typed; nothing while the name cannot be stored or a number does not read.
+    std::optional<SectionProperties> typed() const;
     // Refusal, voxel size and the stretched note, after any field changed.
     void fields_changed();
 

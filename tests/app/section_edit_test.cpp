@@ -5,6 +5,7 @@
 // shows, and the values its fields read and write.
 #include "app/section_properties.h"
 #include "app/update_hints.h"
+#include "model/section_edit.h"
 #include "resources/command_ids.h"
 #include "tests/app/app_test_support.h"
 
@@ -115,6 +116,10 @@ TEST_F(SectionEdit, ValuesTheFileCannotHoldAreRefusedAndChangeNothing)
         [](SectionProperties& p) { p.scale = nan; },
         [](SectionProperties& p) { p.min_bounds.y = infinity; },
         [](SectionProperties& p) { p.max_bounds.x = -infinity; },
+        [](SectionProperties& p) { p.max_bounds.y = p.min_bounds.y; }, // empty: check would warn of it
+        [](SectionProperties& p) { p.min_bounds.z = p.max_bounds.z + 1.0f; },
+        [](SectionProperties& p) { p.scale = 0.0f; },
+        [](SectionProperties& p) { p.scale = -0.5f; },
         [](SectionProperties& p) { p.normals_mode = 3; },
         [](SectionProperties& p) { p.normals_mode = 0; },
     };
@@ -200,23 +205,22 @@ TEST(SectionFields, NumbersAreReadAsTypedAndOnlyFiniteFloatsTaken)
     }
 }
 
-TEST(SectionFields, VoxelSizeComesFromTheBoundsAndShowsAStretchedSection)
+TEST(SectionFields, AStretchedSectionIsToldApartFromRounding)
 {
-    const std::array<std::uint8_t, 3> sizes{10, 20, 5};
-    const auto even = voxel_sizes({-5, -10, 0}, {5, 10, 5}, sizes);
-    EXPECT_EQ(even, (std::array<std::optional<double>, 3>{1.0, 1.0, 1.0}));
-    EXPECT_FALSE(stretched(even));
-    const auto tall = voxel_sizes({-5, -10, 0}, {5, 10, 10}, sizes);
-    EXPECT_EQ(tall[2], 2.0);
-    EXPECT_TRUE(stretched(tall));
-    EXPECT_TRUE(stretched(voxel_sizes({5, -10, 0}, {-5, 10, 5}, sizes))) << "a mirrored axis is not the others' size";
-    // Rounding of float bounds is not stretching; an axis of size 0 has no voxel size.
-    const auto rounded = voxel_sizes({-0.1f, -0.1f, 0}, {0.2f, 0.2f, 0.3f}, {3, 3, 3});
-    EXPECT_NE(rounded[0], rounded[2]);
-    EXPECT_FALSE(stretched(rounded));
-    const auto flat = voxel_sizes({0, 0, 0}, {4, 4, 9}, {4, 4, 0});
-    EXPECT_FALSE(flat[2].has_value());
-    EXPECT_FALSE(stretched(flat));
+    const std::array<std::uint8_t, 3> cells{10, 20, 5};
+    EXPECT_FALSE(stretched({1.0f, 1.0f, 1.0f}, cells));
+    EXPECT_TRUE(stretched({1.0f, 1.0f, 2.0f}, cells));
+    EXPECT_TRUE(stretched({-1.0f, 1.0f, 1.0f}, cells)) << "a mirrored axis is not the others' size";
+    // Float bounds that should give equal sizes differ in the last places; an axis without cells
+    // has no voxel size.
+    VoxelSection rounded;
+    rounded.x_size = rounded.y_size = rounded.z_size = 3;
+    rounded.min_bounds = {-0.3f, -0.3f, 0.0f};
+    rounded.max_bounds = {0.4f, 0.4f, 0.7f};
+    const Vector3 voxel = voxel_size(rounded);
+    EXPECT_NE(voxel.x, voxel.z);
+    EXPECT_FALSE(stretched(voxel, {3, 3, 3}));
+    EXPECT_FALSE(stretched({1.0f, 1.0f, 0.0f}, {4, 4, 0}));
 }
 
 } // namespace

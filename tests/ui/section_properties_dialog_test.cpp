@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -96,6 +97,7 @@ TEST_F(PropertiesDialog, WhatTheFileCannotHoldKeepsOkDisabledWithTheReason)
         {"name", QStringLiteral("T\u0141")}, // no Latin-1 byte
         {"scale", QStringLiteral("nan")},   {"min_x", QStringLiteral("inf")},
         {"max_y", QStringLiteral("1e40")},  {"scale", QStringLiteral("twelve")},
+        {"scale", QStringLiteral("0")},     {"max_z", QStringLiteral("-1")}, // min above max
     };
     for (const auto& [name, typed] : refused) {
         SCOPED_TRACE(name);
@@ -110,19 +112,26 @@ TEST_F(PropertiesDialog, WhatTheFileCannotHoldKeepsOkDisabledWithTheReason)
     }
 }
 
-TEST(PropertiesDialogOfAFile, ASectionWhoseNumbersAreNotFiniteMustBeMendedFirst)
+TEST(PropertiesDialogOfAFile, WhatTheFileHoldsStaysUntilItIsChanged)
 {
     ui_test::application();
     VoxelSection section = sample_section();
     section.scale = std::numeric_limits<float>::quiet_NaN();
+    section.max_bounds.x = section.min_bounds.x; // empty, as some files have it
     section.normals_mode = 3;
     SectionPropertiesDialog dialog(section, QStringLiteral("Properties"));
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("name"));
+    name->setText(QStringLiteral("GUN"));
+    const std::optional<SectionProperties> renamed = dialog.properties();
+    ASSERT_TRUE(renamed) << dialog.refusal().toStdString();
+    EXPECT_TRUE(std::isnan(renamed->scale));
+    EXPECT_EQ(renamed->max_bounds.x, section.min_bounds.x);
+    EXPECT_EQ(renamed->normals_mode, 3) << "a mode without a table stays until one is picked";
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("voxel_size"))->text(), QStringLiteral("0 \u00d7 1 \u00d7 1"));
+    // Once touched, the bounds are judged as a whole: still empty on x, they are refused.
+    dialog.findChild<QLineEdit*>(QStringLiteral("max_y"))->setText(QStringLiteral("12"));
     EXPECT_FALSE(dialog.properties());
-    EXPECT_FALSE(dialog.refusal().isEmpty());
-    dialog.findChild<QLineEdit*>(QStringLiteral("scale"))->setText(QStringLiteral("1"));
-    const std::optional<SectionProperties> given = dialog.properties();
-    ASSERT_TRUE(given);
-    EXPECT_EQ(given->normals_mode, 3) << "a mode without a table stays until one is picked";
+    EXPECT_TRUE(dialog.refusal().contains(QStringLiteral("x axis"))) << dialog.refusal().toStdString();
 }
 
 } // namespace
