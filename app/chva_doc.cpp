@@ -10,6 +10,7 @@
 #include "app/section_edit_command.h"
 #include "app/section_rename_command.h"
 #include "app/update_hints.h"
+#include "model/normals_estimate.h"
 #include "model/regular_file.h"
 #include "model/safe_save.h"
 #include "model/unit_art.h"
@@ -166,6 +167,15 @@ CHVADoc::CHVADoc(DocumentHost& host) : Document(host)
                 [](CommandUpdate& update) { update.set_check(opens_parts_with_body()); });
     add_command(
         ID_SECTION_PROPERTIES, [this] { OnSectionProperties(); },
+        [this](CommandUpdate& update) { OnUpdateNeedsCurrentSection(update); });
+    add_command(
+        ID_NORMALS_RECOMPUTE, [this] { OnRecomputeNormals(); },
+        [this](CommandUpdate& update) { OnUpdateNeedsCurrentSection(update); });
+    add_command(
+        ID_NORMALS_TO_TS, [this] { convert_normals(tiberian_sun_normals); },
+        [this](CommandUpdate& update) { OnUpdateNeedsCurrentSection(update); });
+    add_command(
+        ID_NORMALS_TO_RA2, [this] { convert_normals(red_alert_2_normals); },
         [this](CommandUpdate& update) { OnUpdateNeedsCurrentSection(update); });
 }
 
@@ -777,6 +787,45 @@ bool CHVADoc::set_section_properties(SectionRef section, const SectionProperties
     edits.push_back({section.part, section.index, before, std::move(after)});
     undo_stack().push(new SectionEditCommand(*this, std::move(edits), text(change_name))); // its redo edits
     return true;
+}
+
+bool CHVADoc::edit_sections(const std::function<void(VoxelSection&)>& change, std::string_view change_name)
+{
+    std::vector<SectionEditCommand::Edit> edits;
+    {
+        const BusyCursor busy;
+        for (const SectionRef& section : edited_sections()) {
+            const VoxelSection& before = parts_[section.part].model.sections[section.index];
+            VoxelSection after = before;
+            change(after);
+            if (after.normals_mode != before.normals_mode || !(after.columns == before.columns))
+                edits.push_back({section.part, section.index, before, std::move(after)});
+        }
+    }
+    if (edits.empty())
+        return false;
+    undo_stack().push(new SectionEditCommand(*this, std::move(edits), text(change_name))); // its redo edits
+    return true;
+}
+
+bool CHVADoc::recompute_normals(int radius)
+{
+    return edit_sections([radius](VoxelSection& section) { ::recompute_normals(section, radius); },
+                         resources::recompute_normals_change_name);
+}
+
+bool CHVADoc::convert_normals(std::uint8_t to_mode)
+{
+    if (to_mode != tiberian_sun_normals && to_mode != red_alert_2_normals)
+        return false;
+    return edit_sections([to_mode](VoxelSection& section) { ::convert_normals(section, to_mode); },
+                         to_mode == tiberian_sun_normals ? resources::convert_to_ts_change_name
+                                                         : resources::convert_to_ra2_change_name);
+}
+
+void CHVADoc::OnRecomputeNormals()
+{
+    recompute_normals(default_normals_radius);
 }
 
 bool CHVADoc::model_changed() const

@@ -176,6 +176,13 @@ public:
     // HINT_MODEL. Values that properties_refusal refuses change nothing and return false; the
     // properties it has already are taken without a change.
     bool set_section_properties(SectionRef section, const SectionProperties& properties);
+    // Section > Recompute Normals: the normals of every edited section computed from its shape,
+    // looking `radius` cells around each surface voxel (model/normals_estimate.h), as one change
+    // that Undo takes back, announced with HINT_MODEL. False when no normal changed.
+    bool recompute_normals(int radius);
+    // Section > Convert Normals To ...: every edited section's normals turned to the nearest of
+    // the table of `to_mode` (2 or 4), and its mode set, as one change. False when nothing changed.
+    bool convert_normals(std::uint8_t to_mode);
     // Whether any part's model differs from its file, so that Save writes the voxel file too.
     bool model_changed() const;
 
@@ -220,6 +227,7 @@ public:
     void OnTurretOffset();
     void OnUnitOpenParts();
     void OnSectionProperties();
+    void OnRecomputeNormals();
 
     void OnUpdateFirstFrame(CommandUpdate& update) const;
     void OnUpdateStepFrame(CommandUpdate& update) const;
@@ -245,6 +253,9 @@ private:
     void store_section(std::size_t part, std::size_t index, const VoxelSection& section);
     // The part's model now stands at `state`.
     void set_model_state(std::size_t part, std::uint64_t state) { parts_.at(part).model_state = state; }
+    // Changes every edited section with `change`, as one change named `change_name`; only the
+    // sections it changed are kept. False when it changed none.
+    bool edit_sections(const std::function<void(VoxelSection&)>& change, std::string_view change_name);
     // A state no edit has had before.
     std::uint64_t new_model_state() { return ++last_model_state_; }
     // After the selection changed: the first selected section becomes the current one.

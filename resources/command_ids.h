@@ -130,5 +130,8 @@ inline constexpr int ID_TURRET_RESET = 33302;
 inline constexpr int ID_TURRET_OFFSET = 33303;
 inline constexpr int ID_UNIT_OPEN_PARTS = 33304;
 
-// Editing a section of the model.
+// Editing a section of the model: its header, and its normals.
 inline constexpr int ID_SECTION_PROPERTIES = 33400;
+inline constexpr int ID_NORMALS_RECOMPUTE = 33401;
+inline constexpr int ID_NORMALS_TO_TS = 33402;
+inline constexpr int ID_NORMALS_TO_RA2 = 33403;

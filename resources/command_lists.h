@@ -84,7 +84,8 @@ inline constexpr int palette_choice_group[]{ID_PALETTE_MODEL,     ID_PALETTE_MRU
                                             ID_PALETTE_MRU_FILE3, ID_PALETTE_MRU_FILE4, ID_PALETTE_MRU_FILE5};
 inline constexpr MenuItem unit_menu[]{ID_TURRET_LEFT,   ID_TURRET_RIGHT, ID_TURRET_RESET, separator,
                                       ID_TURRET_OFFSET, separator,       ID_UNIT_OPEN_PARTS};
-inline constexpr MenuItem section_menu[]{ID_SECTION_PROPERTIES};
+inline constexpr MenuItem section_menu[]{ID_SECTION_PROPERTIES, separator, ID_NORMALS_RECOMPUTE, ID_NORMALS_TO_TS,
+                                         ID_NORMALS_TO_RA2};
 inline constexpr MenuItem help_menu[]{ID_APP_ABOUT};
 inline constexpr MenuItem main_menu[]{
     {"&File", file_menu},

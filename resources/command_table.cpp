@@ -296,6 +296,17 @@ constexpr std::array listed_commands{
     COMMAND(ID_SECTION_PROPERTIES, .handled_by = document, .checkable = false,
             .text = "&Properties...", .keys = {"", ""}, .icon = "",
             .status = "Change the selected section's name, bounds, scale and normals mode", .tip = ""),
+    COMMAND(ID_NORMALS_RECOMPUTE, .handled_by = document, .checkable = false,
+            .text = "&Recompute Normals", .keys = {"", ""}, .icon = "",
+            .status = "Give every surface voxel of the selected sections the normal its shape has there", .tip = ""),
+    COMMAND(ID_NORMALS_TO_TS, .handled_by = document, .checkable = false,
+            .text = "Convert Normals To &Tiberian Sun", .keys = {"", ""}, .icon = "",
+            .status = "Turn the selected sections' normals to the nearest of Tiberian Sun's 36 (normals mode 2)",
+            .tip = ""),
+    COMMAND(ID_NORMALS_TO_RA2, .handled_by = document, .checkable = false,
+            .text = "Convert Normals To Red &Alert 2", .keys = {"", ""}, .icon = "",
+            .status = "Turn the selected sections' normals to the nearest of Red Alert 2's 244 (normals mode 4)",
+            .tip = ""),
 
     // The animation browser's toolbar; its buttons show their pictures and tell their tips.
     COMMAND(ID_BROWSER_PLAY, .handled_by = browser, .checkable = false,

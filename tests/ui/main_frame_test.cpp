@@ -119,7 +119,9 @@ TEST_F(MainFrameTest, MenusCarryTheirItemsInOrder)
     EXPECT_EQ(item_texts(view->actions().at(3)->menu()),
               QStringList({"&Model's own", "-", "&Load Palette...", "-",
                            "&Preview colours for models without a palette"}));
-    EXPECT_EQ(item_texts(menu_titled(bar, "&Section")), QStringList({"&Properties..."}));
+    EXPECT_EQ(item_texts(menu_titled(bar, "&Section")),
+              QStringList({"&Properties...", "-", "&Recompute Normals", "Convert Normals To &Tiberian Sun",
+                           "Convert Normals To Red &Alert 2"}));
     EXPECT_EQ(item_texts(menu_titled(bar, "&Unit")),
               QStringList({"Turn Turret &Left\t[", "Turn Turret &Right\t]", "R&eset Turret", "-", "Turret &Offset...",
                            "-", "Open Turrets and Barrels with Their &Body"}));
