@@ -590,7 +590,8 @@ bool CHVADoc::add_model_file(const QString& path, const VoxelModel& model, std::
     return true;
 }
 
-void CHVADoc::add_animation_file(const QString& path, const VoxelAnimation& animation, std::vector<PendingFile>& files)
+void CHVADoc::add_animation_file(const QString& path, const VoxelAnimation& animation,
+                                 std::vector<PendingFile>& files)
 {
     std::ostringstream out(std::ios::binary);
     out << animation;
@@ -617,12 +618,13 @@ bool CHVADoc::save_together(const std::vector<PendingFile>& files)
     const QString& failed = files.at(std::min(outcome.failed_file, files.size() - 1)).path;
     const bool not_created = outcome.result.stage == SaveResult::Stage::create;
     ReportSaveLoadException(failed, outcome.result.error,
-                            not_created ? QStringLiteral("Invalid filename.") : QStringLiteral("Failed to save document."));
+                            not_created ? QStringLiteral("Invalid filename.")
+                                        : QStringLiteral("Failed to save document."));
     for (const auto& [index, kept] : outcome.not_put_back) {
         const QString& lost = files.at(index).path;
-        prompts().message_box(kept.empty() ? text(resources::save_not_removed_format).arg(lost)
-                                           : text(resources::save_not_put_back_format).arg(lost, from_file_system(kept)),
-                              MessageIcon::exclamation, MessageButtons::ok);
+        const QString said = kept.empty() ? text(resources::save_not_removed_format).arg(lost)
+                                          : text(resources::save_not_put_back_format).arg(lost, from_file_system(kept));
+        prompts().message_box(said, MessageIcon::exclamation, MessageButtons::ok);
     }
     return false;
 }

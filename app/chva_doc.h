@@ -274,7 +274,8 @@ private:
         QString path;
         std::string bytes;
     };
-    static void add_animation_file(const QString& path, const VoxelAnimation& animation, std::vector<PendingFile>& files);
+    static void add_animation_file(const QString& path, const VoxelAnimation& animation,
+                                   std::vector<PendingFile>& files);
     // False, with the reason told, for a model the voxel file cannot hold.
     bool add_model_file(const QString& path, const VoxelModel& model, std::vector<PendingFile>& files);
     // Replaces every file, or leaves every one as it was and reports the one that failed.

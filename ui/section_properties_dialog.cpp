@@ -83,8 +83,8 @@ SectionPropertiesDialog::SectionPropertiesDialog(const VoxelSection& section, co
 
     auto* form = new QFormLayout;
     form->addRow(text(resources::properties_name_label), name_);
-    form->addRow(text(resources::properties_size_label),
-                 new QLabel(QStringLiteral("%1 \u00d7 %2 \u00d7 %3").arg(sizes_[0]).arg(sizes_[1]).arg(sizes_[2]), this));
+    const QString size = QStringLiteral("%1 \u00d7 %2 \u00d7 %3").arg(sizes_[0]).arg(sizes_[1]).arg(sizes_[2]);
+    form->addRow(text(resources::properties_size_label), new QLabel(size, this));
     // A row of three fields has no buddy of its own: the access key goes to its x.
     auto* min_label = new QLabel(text(resources::properties_min_label), this);
     min_label->setBuddy(min_[0]);

@@ -141,8 +141,8 @@ TEST_F(SectionEdit, ValuesTheFileCannotHoldAreRefusedAndChangeNothing)
 TEST_F(SectionEdit, AModeTheFileHoldsStaysWhileOtherFieldsChange)
 {
     const QString hva = program.write_pair(QStringLiteral("odd"), 1, 1);
-    app_test::write_bytes(program.path(QStringLiteral("odd.vxl")),
-                          app_test::vxl_bytes(1, [](test_support::VxlFile& file) { file.sections[0].normals_mode = 3; }));
+    const auto mode_3 = [](test_support::VxlFile& file) { file.sections[0].normals_mode = 3; };
+    app_test::write_bytes(program.path(QStringLiteral("odd.vxl")), app_test::vxl_bytes(1, mode_3));
     ASSERT_EQ(app().open_document_file(hva), Application::OpenResult::opened);
     SectionProperties renamed = properties_of(section(0));
     renamed.name = "HULL";

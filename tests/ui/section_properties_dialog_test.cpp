@@ -86,7 +86,8 @@ TEST_F(PropertiesDialog, TypedValuesComeBackAndTheStretchShows)
     if (const char* folder = std::getenv("ZELEDIT_SCREENSHOT_DIR")) {
         dialog.show();
         QCoreApplication::processEvents();
-        EXPECT_TRUE(dialog.grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("section-properties.png"))));
+        const QString file = QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("section-properties.png"));
+        EXPECT_TRUE(dialog.grab().save(file));
     }
 }
 
