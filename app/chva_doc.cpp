@@ -600,14 +600,10 @@ void CHVADoc::add_animation_file(const QString& path, const VoxelAnimation& anim
 
 bool CHVADoc::save_together(const std::vector<PendingFile>& files)
 {
-    std::vector<std::string> paths;
-    paths.reserve(files.size());
     std::vector<FileToSave> saved;
     saved.reserve(files.size());
     for (const PendingFile& file : files)
-        paths.push_back(file_system_path(file.path));
-    for (std::size_t i = 0; i < files.size(); ++i)
-        saved.push_back({paths[i], files[i].bytes});
+        saved.push_back({file_system_path(file.path), file.bytes});
     SaveTogetherResult outcome;
     {
         const BusyCursor busy;
@@ -717,20 +713,7 @@ void CHVADoc::store_section_name(std::size_t part, std::uint32_t index, const st
     UpdateAllViews(HINT_SECTION_NAMES);
 }
 
-void CHVADoc::remember_current_section()
-{
-    for (std::size_t part = 0; part < parts_.size(); ++part) {
-        const std::vector<std::uint8_t>& flags = parts_[part].selected;
-        const auto first = std::find_if(flags.begin(), flags.end(), [](std::uint8_t flag) { return flag != 0; });
-        if (first != flags.end()) {
-            last_current_section_ = {part, static_cast<std::size_t>(first - flags.begin())};
-            return;
-        }
-    }
-    // Nothing selected: the section selected last stays the current one.
-}
-
-std::optional<SectionRef> CHVADoc::current_section() const
+std::optional<SectionRef> CHVADoc::first_selected() const
 {
     for (std::size_t part = 0; part < parts_.size(); ++part) {
         const std::vector<std::uint8_t>& flags = parts_[part].selected;
@@ -738,6 +721,20 @@ std::optional<SectionRef> CHVADoc::current_section() const
         if (first != flags.end())
             return SectionRef{part, static_cast<std::size_t>(first - flags.begin())};
     }
+    return std::nullopt;
+}
+
+void CHVADoc::remember_current_section()
+{
+    // Nothing selected: the section selected last stays the current one.
+    if (const std::optional<SectionRef> first = first_selected())
+        last_current_section_ = *first;
+}
+
+std::optional<SectionRef> CHVADoc::current_section() const
+{
+    if (const std::optional<SectionRef> first = first_selected())
+        return first;
     const SectionRef& last = last_current_section_;
     if (last.part < parts_.size() && last.index < parts_[last.part].model.sections.size())
         return last;

@@ -258,6 +258,7 @@ private:
     bool edit_sections(const std::function<void(VoxelSection&)>& change, std::string_view change_name);
     // A state no edit has had before.
     std::uint64_t new_model_state() { return ++last_model_state_; }
+    std::optional<SectionRef> first_selected() const;
     // After the selection changed: the first selected section becomes the current one.
     void remember_current_section();
     // "Turret: hull", as the section list names a section of a unit's part.
