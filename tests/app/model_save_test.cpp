@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The ZelEdit developers
 
-// Save and Save As of an edited model: the voxel file is written only when the model was
-// changed, reads back to the model shown and checks as the file read did; the animation and the
+// Save and Save As of an edited model (fixtures and real files): the voxel file is written only
+// when the model was changed, reads back to the model shown and checks as the file read did; the animation and the
 // voxel file are both new or both old after a failure at any step; a unit's parts likewise.
 #include "app/section_properties.h"
 #include "model/file_check.h"
+#include "model/normals_estimate.h"
 #include "resources/command_ids.h"
 #include "tests/app/app_test_support.h"
+#include "tests/support/real_data.h"
 #include "tests/support/unit_fixture.h"
 
 #include <QDir>
@@ -17,7 +19,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -212,6 +216,45 @@ TEST_F(ModelSave, AChangedVoxelFileShownAloneIsSavedWithTheAnimationBesideIt)
     EXPECT_EQ(doc().voxel_path(), vxl);
     expect_same_model(read_model(read_bytes(vxl)), doc().model());
     EXPECT_FALSE(doc().IsModified());
+}
+
+// Real files edited as a modder would, saved, then undone and saved again.
+TEST_F(ModelSave, RealFilesEditedSaveWhatIsShownAndUndoneSaveBackByteForByte)
+{
+    REQUIRE_REAL_DATA();
+    for (const char* name : {"cc", "legs"}) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path real = test_support::real_data_dir();
+        const QString copy = program.path(QString::fromLatin1(name) + QStringLiteral(".hva"));
+        const QString copy_vxl = program.path(QString::fromLatin1(name) + QStringLiteral(".vxl"));
+        const std::string original = read_bytes(QString::fromStdString((real / name).string() + ".vxl"));
+        app_test::write_bytes(copy, read_bytes(QString::fromStdString((real / name).string() + ".hva")));
+        app_test::write_bytes(copy_vxl, original);
+        open(copy);
+
+        SectionProperties changed = properties_of(doc().model().sections.at(0));
+        changed.name = "EDITED";
+        changed.scale *= 2.0f;
+        changed.max_bounds.z += 4.0f;
+        ASSERT_TRUE(doc().set_section_properties({0, 0}, changed));
+        ASSERT_TRUE(doc().recompute_normals(default_normals_radius));
+        ASSERT_TRUE(app().execute_command(ID_FILE_SAVE));
+        const std::string written = read_bytes(copy_vxl);
+        expect_same_model(read_model(written), doc().model());
+        // Whatever check says of the edited file it said of the file as it was.
+        const CheckFindings before = check_model_file(original).findings;
+        for (const CheckFinding& finding : check_model_file(written).findings) {
+            const bool known = std::any_of(before.begin(), before.end(), [&](const CheckFinding& old) {
+                return old.severity == finding.severity && old.message == finding.message;
+            });
+            EXPECT_TRUE(known) << finding.message;
+        }
+
+        ASSERT_TRUE(app().execute_command(ID_EDIT_UNDO));
+        ASSERT_TRUE(app().execute_command(ID_EDIT_UNDO));
+        ASSERT_TRUE(app().execute_command(ID_FILE_SAVE));
+        EXPECT_TRUE(read_bytes(copy_vxl) == original);
+    }
 }
 
 class UnitModelSave : public app_test::FlowTest {
