@@ -15,12 +15,13 @@ extern const Command pick_command;
 extern const Command rename_command;
 extern const Command edit_command;
 extern const Command normals_command;
+extern const Command convert_command;
 extern const Command check_command;
 extern const Command thumbnail_command;
 
 // Every subcommand, in the order the program's usage lists them.
-inline constexpr const Command* commands[] = {&info_command,  &render_command,  &pick_command,
-                                              &rename_command, &edit_command,  &normals_command,
-                                              &check_command, &thumbnail_command};
+inline constexpr const Command* commands[] = {&info_command,    &render_command,  &pick_command,
+                                              &rename_command,  &edit_command,    &normals_command,
+                                              &convert_command, &check_command,   &thumbnail_command};
 
 } // namespace cli
