@@ -48,7 +48,8 @@ constexpr std::string_view convert_help =
     "  every section becomes a model and an instance of its name, placed as the first frame\n"
     "  places it, and the palette is kept. It takes no options.\n"
     "  Nothing is written when the input cannot be converted: no voxels, a section of more than\n"
-    "  255 cells on an axis, a turn that is not a quarter turn, a voxel of colour 0 for a .vox.\n";
+    "  255 cells on an axis, a turn that is not a quarter turn. Voxels of colour 0, which a .vox\n"
+    "  cannot hold, take an unused colour index of the same colour, with a warning.\n";
 
 struct ConvertRequest {
     std::string input;
@@ -199,6 +200,10 @@ int vxl_to_vox(const ConvertRequest& request, const Session& session)
     const SaveResult saved = save_vox_file(request.output, *result.scene);
     if (!saved.ok())
         return session.bad_file(cannot_write(request.output, saved));
+    if (result.colour_zero_as)
+        session.err() << program_name << ": warning: " << request.input
+                      << ": voxels of colour index 0, which a .vox file cannot hold, take colour index "
+                      << int{*result.colour_zero_as} << " (unused) in " << request.output << "\n";
     session.out() << request.output << ": " << result.scene->models.size()
                   << (result.scene->models.size() == 1 ? " model\n" : " models\n");
     return exit_ok;

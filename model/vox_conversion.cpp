@@ -216,7 +216,7 @@ VxlConversionResult vxl_from_vox(const VoxScene& scene, const VoxToVxlOptions& o
         voxel_count += placed.back().voxels.size();
     }
     if (voxel_count == 0)
-        return refused("the scene holds no voxels");
+        return refused("the scene shows no voxels (no instance of a model that has any)");
 
     // Where the first frame's voxels lie, in world cells, to stand the model on z = 0.
     std::array<double, 3> offset{};
@@ -336,11 +336,28 @@ bool finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) 
 
 VoxConversionResult vox_from_vxl(const VoxelModel& model, const VoxelAnimation& animation)
 {
-    const auto refused = [](std::string reason) { return VoxConversionResult{std::nullopt, std::move(reason)}; };
+    const auto refused = [](std::string reason) { return VoxConversionResult{std::nullopt, std::move(reason), std::nullopt}; };
     VoxScene scene;
     for (std::size_t i = 1; i < scene.palette.size(); ++i)
         scene.palette[i] = {model.palette[i].red, model.palette[i].green, model.palette[i].blue, 255};
     scene.palette[0] = {model.palette[0].red, model.palette[0].green, model.palette[0].blue, 255};
+
+    // A .vox colour index for the voxels of colour 0, which no .vox voxel may have: the last
+    // index no voxel uses, given the colour of index 0.
+    std::array<bool, 256> used{};
+    for (const VoxelSection& section : model.sections)
+        section.columns.for_each_voxel(
+            [&](std::size_t, std::uint32_t, std::uint8_t colour, std::uint8_t) { used[colour] = true; });
+    std::uint8_t colour_zero = 0;
+    if (used[0]) {
+        for (std::size_t i = 255; i >= 1 && colour_zero == 0; --i)
+            if (!used[i])
+                colour_zero = static_cast<std::uint8_t>(i);
+        if (colour_zero == 0)
+            return refused("voxels of colour index 0, which a .vox file cannot hold, and no colour index left "
+                           "unused to give them");
+        scene.palette[colour_zero] = {model.palette[0].red, model.palette[0].green, model.palette[0].blue, 255};
+    }
 
     const bool animated = animation.frame_count > 0 && animation.section_count >= model.sections.size();
     for (std::size_t s = 0; s < model.sections.size(); ++s) {
@@ -390,20 +407,13 @@ VoxConversionResult vox_from_vxl(const VoxelModel& model, const VoxelAnimation& 
         vox.size_y = box_size[1];
         vox.size_z = box_size[2];
         vox.voxels.reserve(section.voxel_count());
-        std::optional<std::string> colourless;
         section.columns.for_each_voxel([&](std::size_t column, std::uint32_t z, std::uint8_t colour, std::uint8_t) {
-            if (colour == 0) {
-                colourless = section_label(section, s) + " has a voxel of colour index 0, which a .vox file cannot hold";
-                return;
-            }
             const Cell w = world_cell({static_cast<std::int64_t>(column % section.x_size),
                                        static_cast<std::int64_t>(column / section.x_size), z});
             vox.voxels.push_back({static_cast<std::uint8_t>(w[0] - box_low[0]),
                                   static_cast<std::uint8_t>(w[1] - box_low[1]),
-                                  static_cast<std::uint8_t>(w[2] - box_low[2]), colour});
+                                  static_cast<std::uint8_t>(w[2] - box_low[2]), colour == 0 ? colour_zero : colour});
         });
-        if (colourless)
-            return refused(*colourless);
 
         VoxInstance instance;
         instance.name = latin1_to_utf8(section.name);
@@ -419,5 +429,5 @@ VoxConversionResult vox_from_vxl(const VoxelModel& model, const VoxelAnimation& 
         scene.models.push_back(std::move(vox));
         scene.instances.push_back(std::move(instance));
     }
-    return {std::move(scene), {}};
+    return {std::move(scene), {}, colour_zero == 0 ? std::nullopt : std::optional<std::uint8_t>(colour_zero)};
 }

@@ -53,13 +53,16 @@ VxlConversionResult vxl_from_vox(const VoxScene& scene, const VoxToVxlOptions& o
 struct VoxConversionResult {
     std::optional<VoxScene> scene;
     std::string refusal;
+    // The .vox colour index that the voxels of colour 0 were given, where there were any.
+    std::optional<std::uint8_t> colour_zero_as;
 
     bool ok() const { return scene.has_value(); }
 };
 
 // Every section becomes a model and an instance of its name, placed where the first frame of
 // `animation` puts it, that frame's quarter turn turned into the voxels; the palette is kept.
-// Refused: a first frame that turns a section by anything but quarter turns, bounds or a scale
-// that are no finite numbers or leave a cell no size, and a voxel of colour index 0, which a
-// .vox file cannot hold.
+// Voxels of colour index 0, which a .vox file cannot hold, take the last index no voxel uses,
+// given index 0's colour. Refused: a first frame that turns a section by anything but quarter
+// turns, bounds or a scale that are no finite numbers or leave a cell no size, and voxels of
+// colour 0 in a model that uses every other index.
 VoxConversionResult vox_from_vxl(const VoxelModel& model, const VoxelAnimation& animation);

@@ -68,6 +68,8 @@ const std::string program_usage =
     "      change a section's name, bounds, scale or normals mode, written safely\n"
     "  normals FILE.vxl (--recompute | --convert-to 2|4) [options] --output OUT.vxl\n"
     "      recompute a model's normals from its shape, or turn them to the other table\n"
+    "  convert IN OUT [options]\n"
+    "      convert a MagicaVoxel .vox to a voxel file and its animation, or back\n"
     "  check PATH... [--json] [--verbose]\n"
     "      check files and folders for what the readers refuse and what a modder should know\n"
     "  thumbnail [--light-preset ts|ra2] [--vpl FILE] [--size N] INPUT OUTPUT.png\n"
@@ -86,6 +88,8 @@ TEST(Program, ExitStatusAndOutputOfTheRealProgram)
     VoxScene scene;
     scene.models = {{1, 1, 1, {{0, 0, 0, 1}}}};
     const std::string vox = folder.write("scene.vox", vox_file_bytes(scene));
+    scene.instances = {{"", false, false, {{0, 0}}, {{}}}};
+    const std::string placed_vox = folder.write("placed.vox", vox_file_bytes(scene));
     const std::string rules = folder.write("rules.ini", "[VehicleTypes]\n1=SAMPLE\n[SAMPLE]\nTurret=yes\n");
     const std::string art = folder.write("art.ini", "[SAMPLE]\nVoxel=yes\n");
 
@@ -133,6 +137,15 @@ TEST(Program, ExitStatusAndOutputOfTheRealProgram)
          2,
          "",
          "zeledit-cli thumbnail: --size must be a number from 16 to 1024, not '8' (see 'zeledit-cli thumbnail --help')\n"},
+        {{"convert", placed_vox, folder.file("scene.vxl")},
+         0,
+         folder.file("scene.vxl") + ": 1 section, 1 voxel; " + folder.file("scene.hva") + ": 1 frame\n",
+         ""},
+        {{"convert", vox, folder.file("scene.png")},
+         2,
+         "",
+         "zeledit-cli convert: OUT must end in .vxl or .vox: '" + folder.file("scene.png") +
+             "' (see 'zeledit-cli convert --help')\n"},
         {{"thumbnail", missing, folder.file("thumb.png")},
          1,
          "",

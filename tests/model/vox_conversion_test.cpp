@@ -301,7 +301,7 @@ TEST(VoxConversion, ScenesThatCannotBeConvertedAreRefusedWithTheReason)
         VoxScene scene;
         scene.models = {model_of(4, 4, 4, {})};
         scene.instances = {instance_of("", 0, {0, 0, 0})};
-        cases.push_back({"no voxels", scene, "no voxels"});
+        cases.push_back({"no voxels", scene, "shows no voxels"});
     }
     {
         VoxScene scene;
@@ -358,7 +358,6 @@ TEST(VoxConversion, ModelsThatNoVoxFileHoldsAreRefused)
         const char* reason_holds;
     } cases[] = {
         {"a turn of 0.5 radians", converted.model, turned, "not by quarter turns"},
-        {"a voxel of colour 0", colourless, converted.animation, "colour index 0"},
         {"bounds of no width", stretched, converted.animation, "no size along x"},
     };
     for (const auto& c : cases) {
@@ -367,6 +366,16 @@ TEST(VoxConversion, ModelsThatNoVoxFileHoldsAreRefused)
         EXPECT_FALSE(result.ok());
         EXPECT_NE(result.refusal.find(c.reason_holds), std::string::npos) << result.refusal;
     }
+    // Voxels of colour 0 take the last index no voxel uses, in the colour of index 0.
+    colourless.palette[0] = {1, 2, 3};
+    const VoxConversionResult given = vox_from_vxl(colourless, converted.animation);
+    ASSERT_TRUE(given.ok()) << given.refusal;
+    EXPECT_EQ(given.colour_zero_as, std::optional<std::uint8_t>(255));
+    EXPECT_EQ(given.scene->palette[255], (VoxColour{1, 2, 3, 255}));
+    EXPECT_EQ(std::count_if(given.scene->models[0].voxels.begin(), given.scene->models[0].voxels.end(),
+                            [](const VoxVoxel& v) { return v.colour == 255; }),
+              1);
+
     // A quarter turn in the first frame goes into the voxels.
     VoxelAnimation quarter = converted.animation;
     quarter.transforms[0] = Matrix34::identity();
