@@ -10,6 +10,7 @@
 #include "model/vox_conversion.h"
 #include "model/voxel_pair.h"
 #include "model/vxl_writer.h"
+#include "render/parallel_jobs.h"
 
 #include <charconv>
 #include <cmath>
@@ -117,6 +118,9 @@ int vox_to_vxl(const ConvertRequest& request, const Session& session)
     options.normals_mode = static_cast<std::uint8_t>(request.normals_mode.value_or(4));
     options.normals_radius = request.radius.value_or(default_normals_radius);
     options.house_colours = request.house_colours;
+    options.run_jobs = [](std::size_t count, const std::function<void(std::size_t)>& job) {
+        run_jobs(count, threads_for(count), [&job](std::size_t i, unsigned) { job(i); });
+    };
     if (request.palette) {
         RegularFile file(*request.palette);
         PaletteFileResult read = read_palette_file(file);
@@ -134,14 +138,18 @@ int vox_to_vxl(const ConvertRequest& request, const Session& session)
             return session.bad_file(*refused);
     }
 
-    VxlConversionResult result = vxl_from_vox(scene, options);
+    VxlConversionResult result = vxl_from_vox(std::move(scene), options);
     if (!result.ok())
         return session.bad_file("zeledit-cli: " + request.input + ": cannot be converted: " + result.refusal);
-    const VxlConversion& converted = *result.converted;
+    VxlConversion& converted = *result.converted;
     if (const std::optional<std::string> reason = why_not_writable(converted.model))
         return session.bad_file("zeledit-cli: " + request.input + ": cannot be converted: " + *reason);
-
+    std::size_t voxels = 0;
+    for (const VoxelSection& section : converted.model.sections)
+        voxels += section.voxel_count();
+    const std::size_t section_count = converted.model.sections.size();
     const std::vector<std::uint8_t> vxl_bytes = vxl_file_bytes(converted.model);
+    converted.model = {}; // only its bytes are written
     const std::string_view vxl_view(reinterpret_cast<const char*>(vxl_bytes.data()), vxl_bytes.size());
     if (request.no_hva) {
         if (const SaveResult saved = save_file_safely(request.output, vxl_view); !saved.ok())
@@ -155,11 +163,8 @@ int vox_to_vxl(const ConvertRequest& request, const Session& session)
         if (!saved.ok())
             return session.bad_file(cannot_write(files[saved.failed_file].path, saved.result));
     }
-    std::size_t voxels = 0;
-    for (const VoxelSection& section : converted.model.sections)
-        voxels += section.voxel_count();
-    session.out() << request.output << ": " << converted.model.sections.size()
-                  << (converted.model.sections.size() == 1 ? " section, " : " sections, ") << voxels
+    session.out() << request.output << ": " << section_count << (section_count == 1 ? " section, " : " sections, ")
+                  << voxels
                   << (voxels == 1 ? " voxel" : " voxels");
     if (!request.no_hva)
         session.out() << "; " << hva_path << ": " << converted.animation.frame_count

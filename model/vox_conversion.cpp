@@ -93,7 +93,11 @@ struct PlacedSection {
     std::vector<VoxVoxel> voxels;         // in the grid, in the model's order
 };
 
-PlacedSection place(const VoxModel& model, const VoxPlacement& placement)
+// Gives the vector's memory back (assigning {} would keep its capacity).
+void release(std::vector<VoxVoxel>& voxels) { std::vector<VoxVoxel>().swap(voxels); }
+
+// The box of an instance's section, placed as in the first frame; its voxels come later.
+PlacedSection box_of(const VoxModel& model, const VoxPlacement& placement)
 {
     PlacedSection placed;
     const VoxVoxel first{0, 0, 0, 1};
@@ -105,25 +109,118 @@ PlacedSection place(const VoxModel& model, const VoxPlacement& placement)
         placed.low[axis] = std::min(a[axis], b[axis]);
         placed.size[axis] = std::max(a[axis], b[axis]) - placed.low[axis] + 1;
     }
-    if (placed.size[0] > max_section_side || placed.size[1] > max_section_side || placed.size[2] > max_section_side)
-        return placed;
+    return placed;
+}
+
+// Where a model's voxels land: vox_world_cell is affine in the voxel, world = origin + R v, so
+// it is worked out once per instance rather than once per voxel.
+struct AffinePlacement {
+    Cell origin{};                                   // the world cell of voxel (0, 0, 0)
+    std::array<std::array<std::int64_t, 3>, 3> turn{}; // turn[row][column]
+
+    AffinePlacement(const VoxModel& model, const VoxPlacement& placement)
+        : origin(vox_world_cell(model, placement, {0, 0, 0, 1}))
+    {
+        for (std::size_t row = 0; row < 3; ++row)
+            turn[row][placement.rotation.column[row]] = placement.rotation.sign[row];
+    }
+    Cell operator()(const VoxVoxel& v) const
+    {
+        const std::int64_t x = v.x, y = v.y, z = v.z;
+        Cell w = origin;
+        for (std::size_t row = 0; row < 3; ++row)
+            w[row] += turn[row][0] * x + turn[row][1] * y + turn[row][2] * z;
+        return w;
+    }
+};
+
+void place_voxels(PlacedSection& placed, const VoxModel& model, const VoxPlacement& placement)
+{
+    const AffinePlacement world_of(model, placement);
     placed.voxels.reserve(model.voxels.size());
     for (const VoxVoxel& voxel : model.voxels) {
-        const Cell world = vox_world_cell(model, placement, voxel);
+        const Cell world = world_of(voxel);
         placed.voxels.push_back({static_cast<std::uint8_t>(world[0] - placed.low[0]),
                                  static_cast<std::uint8_t>(world[1] - placed.low[1]),
                                  static_cast<std::uint8_t>(world[2] - placed.low[2]), voxel.colour});
     }
-    return placed;
 }
 
 // The columns of a grid of voxels, encoded as VoxelGrid encodes them; of two voxels in one cell
 // the later counts. Sorted by column, then height, without a grid of every cell.
-VoxelColumns columns_of(const PlacedSection& placed, const std::array<std::uint8_t, 256>& colour_map)
+// The spans of one column of cells, bottom up, each 0 (empty) or a voxel's colour.
+void column_spans(const std::uint8_t* cells, std::size_t z_size, std::vector<std::uint8_t>& spans)
+{
+    std::size_t z = 0;
+    while (z < z_size) {
+        std::size_t skip = 0;
+        for (; z < z_size && cells[z] == 0; ++z)
+            ++skip;
+        const std::size_t count_at = spans.size() + 1;
+        spans.push_back(static_cast<std::uint8_t>(skip));
+        spans.push_back(0);
+        std::uint8_t count = 0;
+        for (; z < z_size && cells[z] != 0; ++z, ++count) {
+            spans.push_back(cells[z]);
+            spans.push_back(0);
+        }
+        spans[count_at] = count;
+        spans.push_back(count);
+    }
+}
+
+// The columns of a section whose box holds not many more cells than it has voxels: every voxel
+// set in a grid of its colours, column by column (a later voxel in one cell replaces the
+// earlier). Only where no voxel's colour is 0, which marks an empty cell.
+VoxelColumns columns_through_grid(const PlacedSection& placed, const VoxModel& model, const VoxPlacement& placement,
+                                  const std::array<std::uint8_t, 256>& colour_map)
 {
     const auto x_size = static_cast<std::size_t>(placed.size[0]);
     const auto z_size = static_cast<std::size_t>(placed.size[2]);
     const std::size_t column_count = x_size * static_cast<std::size_t>(placed.size[1]);
+    std::vector<std::uint8_t> cells(column_count * z_size, 0);
+    const AffinePlacement world_of(model, placement);
+    for (const VoxVoxel& v : model.voxels) {
+        const Cell w = world_of(v);
+        const auto x = static_cast<std::size_t>(w[0] - placed.low[0]);
+        const auto y = static_cast<std::size_t>(w[1] - placed.low[1]);
+        const auto z = static_cast<std::size_t>(w[2] - placed.low[2]);
+        cells[(x + y * x_size) * z_size + z] = colour_map[v.colour];
+    }
+    VoxelColumns columns;
+    std::vector<std::uint8_t> spans;
+    for (std::size_t j = 0; j < column_count; ++j) {
+        const std::uint8_t* column = cells.data() + j * z_size;
+        spans.clear();
+        if (std::any_of(column, column + z_size, [](std::uint8_t c) { return c != 0; }))
+            column_spans(column, z_size, spans);
+        columns.push_back(spans);
+    }
+    return columns;
+}
+
+VoxelColumns columns_of(PlacedSection& placed, const VoxModel& model, const VoxPlacement& placement,
+                        const std::array<std::uint8_t, 256>& colour_map)
+{
+    const auto x_size = static_cast<std::size_t>(placed.size[0]);
+    const auto z_size = static_cast<std::size_t>(placed.size[2]);
+    const std::size_t column_count = x_size * static_cast<std::size_t>(placed.size[1]);
+    const bool colour_zero = std::any_of(model.voxels.begin(), model.voxels.end(),
+                                         [&](const VoxVoxel& v) { return colour_map[v.colour] == 0; });
+    if (!colour_zero && column_count * z_size <= std::max<std::size_t>(std::size_t{1} << 20, 4 * model.voxels.size()))
+        return columns_through_grid(placed, model, placement, colour_map);
+    place_voxels(placed, model, placement);
+    // Two stable counting sorts, by height and then by column: each column's voxels come out
+    // from the bottom up, two in one cell in the model's order.
+    std::vector<std::uint32_t> by_height(z_size + 1, 0);
+    for (const VoxVoxel& v : placed.voxels)
+        ++by_height[v.z + 1];
+    for (std::size_t z = 0; z < z_size; ++z)
+        by_height[z + 1] += by_height[z];
+    std::vector<std::uint32_t> order(placed.voxels.size());
+    for (std::uint32_t i = 0; i < placed.voxels.size(); ++i)
+        order[by_height[placed.voxels[i].z]++] = i;
+
     std::vector<std::uint32_t> starts(column_count + 1, 0);
     for (const VoxVoxel& v : placed.voxels)
         ++starts[v.x + v.y * x_size + 1];
@@ -131,8 +228,10 @@ VoxelColumns columns_of(const PlacedSection& placed, const std::array<std::uint8
         starts[j + 1] += starts[j];
     std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
     std::vector<std::uint16_t> sorted(placed.voxels.size()); // z << 8 | colour
-    for (const VoxVoxel& v : placed.voxels)
+    for (const std::uint32_t i : order) {
+        const VoxVoxel& v = placed.voxels[i];
         sorted[next[v.x + v.y * x_size]++] = static_cast<std::uint16_t>(v.z << 8 | colour_map[v.colour]);
+    }
 
     VoxelColumns columns;
     std::vector<std::uint8_t> spans;
@@ -141,7 +240,6 @@ VoxelColumns columns_of(const PlacedSection& placed, const std::array<std::uint8
         const auto end = sorted.begin() + starts[j + 1];
         spans.clear();
         if (begin != end) {
-            std::stable_sort(begin, end, [](std::uint16_t a, std::uint16_t b) { return (a >> 8) < (b >> 8); });
             std::size_t z = 0;
             auto at = begin;
             while (z < z_size) {
@@ -190,11 +288,17 @@ std::array<std::uint8_t, 256> colour_map_of(const VoxScene& scene, const VoxToVx
 
 } // namespace
 
-VxlConversionResult vxl_from_vox(const VoxScene& scene, const VoxToVxlOptions& options)
+namespace {
+
+// The conversion; with `owned` (the same scene, the caller's to give up) each model's voxels
+// are let go once its last instance has its section, so that the scene and the model are never
+// held whole at once.
+VxlConversionResult convert(const VoxScene& scene, const VoxToVxlOptions& options, VoxScene* owned)
 {
     const auto refused = [](std::string reason) { return VxlConversionResult{std::nullopt, std::move(reason)}; };
     const std::int32_t frames = scene.frame_count();
     std::vector<PlacedSection> placed;
+    std::vector<std::size_t> last_use(scene.models.size(), 0); // the last instance of each model
     std::size_t voxel_count = 0;
     for (std::size_t i = 0; i < scene.instances.size(); ++i) {
         const VoxInstance& instance = scene.instances[i];
@@ -207,13 +311,14 @@ VxlConversionResult vxl_from_vox(const VoxScene& scene, const VoxToVxlOptions& o
                 return refused(instance_label(instance, i) + " is mirrored in some frames only, from frame " +
                                std::to_string(later.frame) + "; the games cannot draw a section mirrored");
         const VoxModel& model = scene.models.at(instance.model_at(0));
-        placed.push_back(place(model, first));
+        placed.push_back(box_of(model, first));
         const auto& size = placed.back().size;
         for (std::size_t axis = 0; axis < 3; ++axis)
             if (size[axis] > max_section_side)
                 return refused(instance_label(instance, i) + " is " + std::to_string(size[axis]) + " voxels along " +
                                "xyz"[axis] + "; a section holds at most 255 on each axis");
-        voxel_count += placed.back().voxels.size();
+        voxel_count += model.voxels.size();
+        last_use[instance.model_at(0)] = i;
     }
     if (voxel_count == 0)
         return refused("the scene shows no voxels (no instance of a model that has any)");
@@ -225,14 +330,30 @@ VxlConversionResult vxl_from_vox(const VoxScene& scene, const VoxToVxlOptions& o
                  std::numeric_limits<std::int64_t>::max()};
         Cell high{std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::min(),
                   std::numeric_limits<std::int64_t>::min()};
-        for (const PlacedSection& section : placed)
-            for (const VoxVoxel& v : section.voxels) {
-                const Cell cell{section.low[0] + v.x, section.low[1] + v.y, section.low[2] + v.z};
+        // Each model's voxels span a box; turned and moved, its corners bound the instance's voxels.
+        std::vector<std::optional<std::pair<VoxVoxel, VoxVoxel>>> extents(scene.models.size());
+        for (std::size_t m = 0; m < scene.models.size(); ++m) {
+            const std::vector<VoxVoxel>& voxels = scene.models[m].voxels;
+            if (voxels.empty())
+                continue;
+            VoxVoxel lowest{255, 255, 255, 1}, highest{0, 0, 0, 1};
+            for (const VoxVoxel& v : voxels) {
+                lowest = {std::min(lowest.x, v.x), std::min(lowest.y, v.y), std::min(lowest.z, v.z), 1};
+                highest = {std::max(highest.x, v.x), std::max(highest.y, v.y), std::max(highest.z, v.z), 1};
+            }
+            extents[m] = std::pair{lowest, highest};
+        }
+        for (const VoxInstance& instance : scene.instances) {
+            const auto& extent = extents[instance.model_at(0)];
+            if (!extent)
+                continue;
+            const AffinePlacement world_of(scene.models[instance.model_at(0)], instance.placement_at(0));
+            for (const Cell& cell : {world_of(extent->first), world_of(extent->second)})
                 for (std::size_t axis = 0; axis < 3; ++axis) {
                     low[axis] = std::min(low[axis], cell[axis]);
                     high[axis] = std::max(high[axis], cell[axis]);
                 }
-            }
+        }
         offset = {-static_cast<double>(low[0] + high[0] + 1) / 2, -static_cast<double>(low[1] + high[1] + 1) / 2,
                   -static_cast<double>(low[2])};
     }
@@ -260,10 +381,18 @@ VxlConversionResult vxl_from_vox(const VoxScene& scene, const VoxToVxlOptions& o
         section.min_bounds = {bound(0, 0), bound(1, 0), bound(2, 0)};
         section.max_bounds = {bound(0, placed[i].size[0]), bound(1, placed[i].size[1]), bound(2, placed[i].size[2])};
         section.normals_mode = options.normals_mode;
-        section.columns = columns_of(placed[i], colour_map);
-        placed[i].voxels = {};
-        recompute_normals(section, options.normals_radius);
+        const VoxInstance& instance = scene.instances[i];
+        section.columns = columns_of(placed[i], scene.models[instance.model_at(0)], instance.placement_at(0), colour_map);
+        release(placed[i].voxels);
+        if (owned != nullptr && last_use[instance.model_at(0)] == i)
+            release(owned->models[instance.model_at(0)].voxels);
     }
+    const auto normals_of = [&](std::size_t i) { recompute_normals(model.sections[i], options.normals_radius); };
+    if (options.run_jobs)
+        options.run_jobs(model.sections.size(), normals_of);
+    else
+        for (std::size_t i = 0; i < model.sections.size(); ++i)
+            normals_of(i);
 
     // Frame f turns and moves each section from where the first frame put it: the voxel that
     // frame 0 puts at p goes to M p + t, M the turn from frame 0 to frame f.
@@ -293,6 +422,18 @@ VxlConversionResult vxl_from_vox(const VoxScene& scene, const VoxToVxlOptions& o
             animation.transforms.push_back(m);
         }
     return {std::move(converted), {}};
+}
+
+} // namespace
+
+VxlConversionResult vxl_from_vox(const VoxScene& scene, const VoxToVxlOptions& options)
+{
+    return convert(scene, options, nullptr);
+}
+
+VxlConversionResult vxl_from_vox(VoxScene&& scene, const VoxToVxlOptions& options)
+{
+    return convert(scene, options, &scene);
 }
 
 namespace {

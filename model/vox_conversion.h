@@ -9,6 +9,8 @@
 #include "model/voxel_animation.h"
 #include "model/voxel_model.h"
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -29,6 +31,9 @@ struct VoxToVxlOptions {
     std::optional<Palette> game_palette;
     // The scene's colours that become the house colours (with game_palette only).
     std::optional<ColourRange> house_colours;
+    // Runs job(i) for every i below count, in any order and on any threads (render/parallel_jobs.h
+    // spreads them over the cores); each section's normals are one job. Unset: one after another.
+    std::function<void(std::size_t count, const std::function<void(std::size_t)>& job)> run_jobs;
 };
 
 struct VxlConversion {
@@ -49,6 +54,9 @@ struct VxlConversionResult {
 // model in a later frame, one that is mirrored in some frames only, and a section of more than
 // 255 cells on an axis.
 VxlConversionResult vxl_from_vox(const VoxScene& scene, const VoxToVxlOptions& options = {});
+// The same, letting go of each model's voxels once its sections are made, so that a large scene
+// and its model are not held whole at once; the scene is left with its models' voxels empty.
+VxlConversionResult vxl_from_vox(VoxScene&& scene, const VoxToVxlOptions& options = {});
 
 struct VoxConversionResult {
     std::optional<VoxScene> scene;
