@@ -6,6 +6,7 @@
 #include "app/framework/busy_cursor.h"
 #include "app/framework/settings_store.h"
 #include "app/located_voxel_files.h"
+#include "app/picture_export.h"
 #include "app/section_names.h"
 #include "app/section_edit_command.h"
 #include "app/section_rename_command.h"
@@ -24,6 +25,7 @@
 #include "resources/house_colours.h"
 #include "resources/strings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -154,6 +156,8 @@ CHVADoc::CHVADoc(DocumentHost& host) : Document(host)
     add_command(
         ID_VIEW_ANIMATION, [this] { OnViewAnimation(); },
         [this](CommandUpdate& update) { OnUpdateNeedsSections(update); });
+    add_command(
+        ID_FILE_EXPORT_VOX, [this] { OnExportVox(); }, [this](CommandUpdate& update) { OnUpdateNeedsSections(update); });
     add_look_commands();
     add_command(ID_TURRET_LEFT, [this] { OnTurretLeft(); }, [this](CommandUpdate& update) { OnUpdateNeedsTurret(update); });
     add_command(
@@ -1042,6 +1046,25 @@ void CHVADoc::OnViewAnimation()
 {
     if (show_animation_browser_)
         show_animation_browser_(*this);
+}
+
+void CHVADoc::OnExportVox()
+{
+    FileDialogRequest request;
+    request.mode = FileDialogRequest::Mode::save;
+    request.title = QString::fromUtf8(resources::export_vox_title);
+    request.filters = {{QString::fromUtf8(resources::vox_filter_name), {QStringLiteral("*.vox")}}};
+    request.default_suffix = QString::fromUtf8(resources::vox_extension);
+    const QFileInfo file(path_name());
+    const QString name = (file.completeBaseName().isEmpty() ? QStringLiteral("model") : file.completeBaseName()) +
+                         u'.' + QString::fromUtf8(resources::vox_extension);
+    request.initial_name = path_name().isEmpty() ? name : file.dir().filePath(name);
+    const std::optional<QString> chosen = prompts().file_dialog(request);
+    if (!chosen)
+        return;
+    const BusyCursor busy;
+    if (const ExportResult result = export_vox(*this, *chosen); !result.ok)
+        prompts().message_box(result.message, MessageIcon::exclamation, MessageButtons::ok);
 }
 
 void CHVADoc::OnUpdateFirstFrame(CommandUpdate& update) const

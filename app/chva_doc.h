@@ -212,6 +212,7 @@ public:
     void OnLastFrame();
     void OnHouseColour(int colour_index);
     void OnViewAnimation();
+    void OnExportVox();
     void OnPaletteModel();
     void OnPalettePreview();
     void OnLoadPalette();

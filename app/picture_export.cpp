@@ -6,6 +6,8 @@
 #include "app/chva_doc.h"
 #include "model/system_reason.h"
 #include "render/shadow_picture.h"
+#include "model/vox_conversion.h"
+#include "model/vox_file.h"
 #include "render/sprite_files.h"
 #include "render/view_orientation.h"
 #include "resources/strings.h"
@@ -44,10 +46,10 @@ ExportResult cannot_write(const std::string& path, int error)
 }
 
 // The file the document read that `targets` would write over, if any.
-std::optional<ExportResult> input_among(const ExportScene& scene, std::span<const std::string> targets)
+std::optional<ExportResult> input_among(std::span<const InputFile> inputs, std::span<const std::string> targets)
 {
     for (const std::string& target : targets)
-        if (const InputFile* input = input_at(target, scene.inputs))
+        if (const InputFile* input = input_at(target, inputs))
             return failed(QString::fromUtf8(resources::export_over_input_format)
                               .arg(shown_path(target), shown_path(input->path)));
     return std::nullopt;
@@ -225,7 +227,7 @@ ExportResult export_picture(const ExportScene& scene, const Matrix34& orientatio
     const RunPictures run = run_of(scene, scene.selected, {orientation, options.zoom, grid, false}, {orientation}, look);
     try {
         const std::string target = local_path(path);
-        if (auto refused = input_among(scene, {&target, 1}))
+        if (auto refused = input_among(scene.inputs, {&target, 1}))
             return *refused;
         const PictureOutcome written = write_picture(run, scene.frame, false, target);
         if (written.result == PictureOutcome::Result::write_failed)
@@ -276,7 +278,7 @@ ExportResult export_sprites(const ExportScene& scene, const Matrix34& orientatio
                                        picture_file_name(frame, facings > 1 ? std::optional<std::size_t>(facing) : std::nullopt))
                                           .string());
         }
-        if (auto refused = input_among(scene, targets))
+        if (auto refused = input_among(scene.inputs, targets))
             return *refused;
         if (options.shp)
             return shp_result(write_shp_file(run, frames, options.crop, target,
@@ -289,4 +291,17 @@ ExportResult export_sprites(const ExportScene& scene, const Matrix34& orientatio
     } catch (const std::exception& error) {
         return failed(QString::fromUtf8(resources::export_failed_format).arg(QString::fromUtf8(error.what())));
     }
+}
+
+ExportResult export_vox(const CHVADoc& document, const QString& path)
+{
+    const std::string target = local_path(path);
+    if (std::optional<ExportResult> refused = input_among(inputs_of(document), {&target, 1}))
+        return *refused;
+    const VoxConversionResult converted = vox_from_vxl(document.model(), document.animation());
+    if (!converted.ok())
+        return failed(QString::fromUtf8(resources::export_vox_refused_format).arg(QString::fromStdString(converted.refusal)));
+    if (const SaveResult saved = save_vox_file(target, *converted.scene); !saved.ok())
+        return cannot_write(target, saved.error);
+    return {};
 }

@@ -98,3 +98,8 @@ ExportResult export_picture(const ExportScene& scene, const Matrix34& orientatio
 // written.
 ExportResult export_sprites(const ExportScene& scene, const Matrix34& orientation, const SpriteExportOptions& options,
                             const QString& path, const RunProgress& progress = {});
+
+// Writes the document's model (a unit's body) to `path` as a MagicaVoxel .vox file, each section
+// a model placed as the animation's first frame places it (model/vox_conversion.h), safely and
+// never over a file the document read.
+ExportResult export_vox(const CHVADoc& document, const QString& path);

@@ -104,6 +104,8 @@ inline constexpr int ID_VIEW_GAME = 33109;
 // Pictures and sprites written from the window.
 inline constexpr int ID_FILE_EXPORT_PICTURE = 33110;
 inline constexpr int ID_FILE_EXPORT_SPRITES = 33111;
+// The model written as a MagicaVoxel .vox file.
+inline constexpr int ID_FILE_EXPORT_VOX = 33145;
 
 // Lighting as the games light voxels: their lighting tables and their light directions.
 inline constexpr int ID_GAME_LIGHTING_LOAD = 33112;

@@ -117,6 +117,11 @@ inline constexpr std::string_view png_filter_name = "PNG Pictures (*.png)";
 inline constexpr std::string_view png_extension = "png";
 inline constexpr std::string_view shp_filter_name = "SHP Sprites (*.shp)";
 inline constexpr std::string_view shp_extension = "shp";
+// File > Export As .vox.
+inline constexpr std::string_view export_vox_title = "Export As .vox";
+inline constexpr std::string_view vox_filter_name = "MagicaVoxel Files (*.vox)";
+inline constexpr std::string_view vox_extension = "vox";
+inline constexpr std::string_view export_vox_refused_format = "The model cannot be written as a .vox file: %1.";
 inline constexpr std::string_view export_progress_text = "Drawing and writing the sprites...";
 inline constexpr std::string_view export_stopping_text = "Stopping after the file being written...";
 inline constexpr std::string_view export_cancel_button = "Cancel";
