@@ -19,6 +19,7 @@ namespace {
 using Cell = std::array<std::int64_t, 3>;
 constexpr std::size_t name_bytes = VoxelAnimation::max_name_length;
 constexpr std::int64_t max_section_side = 255;
+constexpr std::int64_t max_converted_frames = 10000;
 
 // A scene's name as a section's: Latin-1 where the text has it, its bytes otherwise, no NUL.
 std::string section_name_of(const std::string& name)
@@ -296,7 +297,14 @@ namespace {
 VxlConversionResult convert(const VoxScene& scene, const VoxToVxlOptions& options, VoxScene* owned)
 {
     const auto refused = [](std::string reason) { return VxlConversionResult{std::nullopt, std::move(reason)}; };
-    const std::int32_t frames = scene.frame_count();
+    // Counted here in 64 bits: a last frame of 2^31 - 1 has no 32-bit count.
+    std::int64_t frames = 1;
+    for (const VoxInstance& instance : scene.instances) {
+        if (!instance.placements.empty())
+            frames = std::max<std::int64_t>(frames, std::int64_t{instance.placements.back().frame} + 1);
+        if (!instance.models.empty())
+            frames = std::max<std::int64_t>(frames, std::int64_t{instance.models.back().frame} + 1);
+    }
     std::vector<PlacedSection> placed;
     std::vector<std::size_t> last_use(scene.models.size(), 0); // the last instance of each model
     std::size_t voxel_count = 0;
@@ -322,6 +330,10 @@ VxlConversionResult convert(const VoxScene& scene, const VoxToVxlOptions& option
     }
     if (voxel_count == 0)
         return refused("the scene shows no voxels (no instance of a model that has any)");
+    // A frame number costs the file a few bytes but the HVA a matrix per section.
+    if (frames > max_converted_frames)
+        return refused("the scene's animation runs to frame " + std::to_string(frames - 1) + "; at most " +
+                       std::to_string(max_converted_frames) + " frames are converted");
 
     // Where the first frame's voxels lie, in world cells, to stand the model on z = 0.
     std::array<double, 3> offset{};
@@ -402,7 +414,7 @@ VxlConversionResult convert(const VoxScene& scene, const VoxToVxlOptions& option
     for (const VoxelSection& section : model.sections)
         animation.section_names.push_back(section.name);
     animation.transforms.reserve(std::size_t{animation.frame_count} * animation.section_count);
-    for (std::int32_t f = 0; f < frames; ++f)
+    for (std::int32_t f = 0; f < static_cast<std::int32_t>(frames); ++f)
         for (const VoxInstance& instance : scene.instances) {
             const VoxPlacement& first = instance.placement_at(0);
             const VoxPlacement& now = instance.placement_at(f);

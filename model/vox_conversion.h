@@ -51,8 +51,8 @@ struct VxlConversionResult {
 // Every instance of the scene (hidden ones too) becomes a section, in the scene's order, its
 // quarter turn of the first frame turned into its voxels; later frames that move or turn it go
 // to the HVA, one frame each. Refused: a scene without voxels, an instance that shows another
-// model in a later frame, one that is mirrored in some frames only, and a section of more than
-// 255 cells on an axis.
+// model in a later frame, one that is mirrored in some frames only, a section of more than 255
+// cells on an axis, and an animation of more than 10,000 frames.
 VxlConversionResult vxl_from_vox(const VoxScene& scene, const VoxToVxlOptions& options = {});
 // The same, letting go of each model's voxels once its sections are made, so that a large scene
 // and its model are not held whole at once; the scene is left with its models' voxels empty.

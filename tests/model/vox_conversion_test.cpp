@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 #include <tuple>
@@ -325,6 +326,14 @@ TEST(VoxConversion, ScenesThatCannotBeConvertedAreRefusedWithTheReason)
         flipping.placements.push_back({2, *VoxRotation::from_byte(20), {0, 0, 0}});
         scene.instances = {flipping};
         cases.push_back({"mirrored later", scene, "mirrored in some frames only, from frame 2"});
+    }
+    {
+        VoxScene scene;
+        scene.models = {l_shape()};
+        VoxInstance far = instance_of("", 0, {0, 0, 0});
+        far.placements.push_back({std::numeric_limits<std::int32_t>::max(), VoxRotation{}, {1, 0, 0}});
+        scene.instances = {far};
+        cases.push_back({"a frame number far on", scene, "runs to frame 2147483647; at most 10000 frames"});
     }
     for (const Refusal& refusal : cases) {
         SCOPED_TRACE(refusal.name);
