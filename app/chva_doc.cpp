@@ -7,6 +7,9 @@
 #include "app/framework/settings_store.h"
 #include "app/located_voxel_files.h"
 #include "app/picture_export.h"
+#include "model/vox_conversion.h"
+#include "model/vox_file.h"
+#include "render/parallel_jobs.h"
 #include "app/section_names.h"
 #include "app/section_edit_command.h"
 #include "app/section_rename_command.h"
@@ -156,6 +159,7 @@ CHVADoc::CHVADoc(DocumentHost& host) : Document(host)
     add_command(
         ID_VIEW_ANIMATION, [this] { OnViewAnimation(); },
         [this](CommandUpdate& update) { OnUpdateNeedsSections(update); });
+    add_command(ID_FILE_IMPORT, [this] { OnFileImport(); });
     add_command(
         ID_FILE_EXPORT_VOX, [this] { OnExportVox(); }, [this](CommandUpdate& update) { OnUpdateNeedsSections(update); });
     add_look_commands();
@@ -293,6 +297,7 @@ void CHVADoc::adopt(VoxelAnimation animation, VoxelModel model)
     taken.saved_names = taken.animation.section_names;
     refresh_drawn_hidden(taken);
     turret_ = TurretPlacement{};
+    imported_from_.clear();
     art_note_.clear();
     offset_by_hand_ = false;
     current_frame_ = 0;
@@ -529,8 +534,18 @@ void CHVADoc::forget_voxel_source(const QString& animation_path)
     update_voxel_sources([&](LocatedVoxelFiles& located) { return located.forget(animation_path); });
 }
 
+QString CHVADoc::import_note() const
+{
+    return imported_from_.isEmpty() ? QString()
+                                    : text(resources::imported_note_format).arg(QFileInfo(imported_from_).fileName());
+}
+
 QString CHVADoc::proposed_save_name() const
 {
+    if (!imported_from_.isEmpty()) {
+        const QFileInfo source(imported_from_);
+        return source.dir().filePath(source.completeBaseName() + u'.' + QString::fromLatin1(resources::animation_extension));
+    }
     if (model_alone_)
         return from_file_system(animation_path_for(file_system_path(path_name())));
     return Document::proposed_save_name();
@@ -678,7 +693,8 @@ bool CHVADoc::OnSaveDocument(const QString& path)
         part.saved_names = part.animation.section_names;
         part.saved_model_state = part.model_state;
     }
-    if (new_name && !voxel_path_.isEmpty()) {
+    imported_from_.clear();
+    if (new_name && (model_to || !voxel_path_.isEmpty())) {
         // The new animation pairs with the file beside it when that holds the model shown (the
         // model or the copy just written, say); otherwise the voxel file shown is kept for it.
         const VoxelFileSearch search = find_voxel_file(file_system_path(target));
@@ -1046,6 +1062,55 @@ void CHVADoc::OnViewAnimation()
 {
     if (show_animation_browser_)
         show_animation_browser_(*this);
+}
+
+void CHVADoc::OnFileImport()
+{
+    FileDialogRequest request;
+    request.mode = FileDialogRequest::Mode::open;
+    request.title = QString::fromUtf8(resources::import_title);
+    request.filters = {{QString::fromUtf8(resources::vox_filter_name), {QStringLiteral("*.vox")}},
+                       {QString::fromLatin1(resources::all_files_filter_name), {QStringLiteral("*")}}};
+    if (!path_name().isEmpty())
+        request.directory = QFileInfo(path_name()).absolutePath();
+    if (const std::optional<QString> chosen = prompts().file_dialog(request))
+        import_vox(*chosen);
+}
+
+bool CHVADoc::import_vox(const QString& path)
+{
+    const auto refused = [&](const QString& reason) {
+        prompts().message_box(text(resources::import_refused_format).arg(path, reason), MessageIcon::exclamation,
+                              MessageButtons::ok);
+        return false;
+    };
+    std::optional<VxlConversion> converted;
+    {
+        const BusyCursor busy;
+        VoxReadResult read = read_vox(file_system_path(path));
+        if (!read.ok())
+            return refused(QString::fromStdString(read.describe()));
+        VoxToVxlOptions options;
+        options.run_jobs = [](std::size_t count, const std::function<void(std::size_t)>& job) {
+            run_jobs(count, threads_for(count), [&job](std::size_t i, unsigned) { job(i); });
+        };
+        VxlConversionResult result = vxl_from_vox(std::move(*read.scene), options);
+        if (!result.ok())
+            return refused(QString::fromStdString(result.refusal));
+        converted = std::move(result.converted);
+    }
+    if (!save_modified())
+        return false;
+    Document::OnNewDocument();
+    adopt(std::move(converted->animation), std::move(converted->model));
+    voxel_path_.clear();
+    model_alone_ = false;
+    body().model_state = new_model_state(); // not on disk: Save writes it
+    set_title(text(resources::imported_title_format).arg(QFileInfo(path).fileName()));
+    imported_from_ = absolute_document_path(path);
+    SetModifiedFlag(true);
+    send_initial_update();
+    return true;
 }
 
 void CHVADoc::OnExportVox()

@@ -97,6 +97,12 @@ public:
     const TurretPlacement& turret_placement() const { return turret_; }
     // The status bar's note on where the turret offset came from; empty for a single model.
     QString turret_note() const;
+    // Where an imported model came from, until it is saved; empty otherwise.
+    QString import_note() const;
+    // Opens a MagicaVoxel .vox file as a new, unsaved document (model/vox_conversion.h), after
+    // offering to save the one open; a file that cannot be read or converted is refused with
+    // the reason and leaves the document as it was.
+    bool import_vox(const QString& path);
 
     // Within the animation's frames; 0 when it has none.
     std::int32_t current_frame() const { return current_frame_; }
@@ -213,6 +219,7 @@ public:
     void OnHouseColour(int colour_index);
     void OnViewAnimation();
     void OnExportVox();
+    void OnFileImport();
     void OnPaletteModel();
     void OnPalettePreview();
     void OnLoadPalette();
@@ -323,6 +330,7 @@ private:
 
     std::vector<DocumentPart> parts_{1}; // the body first
     TurretPlacement turret_;
+    QString imported_from_;       // the .vox an imported model came from, until it is saved
     QString art_note_;            // where the art file's offset came from, for the status bar
     bool offset_by_hand_ = false;
     TurretOffsetDialog ask_turret_offset_;

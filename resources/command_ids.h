@@ -106,6 +106,8 @@ inline constexpr int ID_FILE_EXPORT_PICTURE = 33110;
 inline constexpr int ID_FILE_EXPORT_SPRITES = 33111;
 // The model written as a MagicaVoxel .vox file.
 inline constexpr int ID_FILE_EXPORT_VOX = 33145;
+// A MagicaVoxel .vox file opened as a new model.
+inline constexpr int ID_FILE_IMPORT = 33146;
 
 // Lighting as the games light voxels: their lighting tables and their light directions.
 inline constexpr int ID_GAME_LIGHTING_LOAD = 33112;

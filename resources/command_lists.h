@@ -50,7 +50,7 @@ constexpr std::array<MenuItem, N> items_of(const std::array<int, N>& ids)
 // The main menu.
 
 inline constexpr MenuItem file_menu[]{
-    ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, separator,
+    ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_IMPORT, ID_FILE_SAVE, ID_FILE_SAVE_AS, separator,
     ID_FILE_EXPORT_PICTURE, ID_FILE_EXPORT_SPRITES, ID_FILE_EXPORT_VOX, separator,
     ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE2, ID_FILE_MRU_FILE3, ID_FILE_MRU_FILE4, ID_FILE_MRU_FILE5, separator,
     ID_APP_EXIT,

@@ -117,6 +117,11 @@ inline constexpr std::string_view png_filter_name = "PNG Pictures (*.png)";
 inline constexpr std::string_view png_extension = "png";
 inline constexpr std::string_view shp_filter_name = "SHP Sprites (*.shp)";
 inline constexpr std::string_view shp_extension = "shp";
+// File > Import: a .vox file opened as a new, unsaved model.
+inline constexpr std::string_view import_title = "Import a MagicaVoxel File";
+inline constexpr std::string_view imported_title_format = "%1 (imported)";
+inline constexpr std::string_view imported_note_format = "Imported from %1: Save writes a voxel file and its animation";
+inline constexpr std::string_view import_refused_format = "%1 cannot be imported: %2.";
 // File > Export As .vox.
 inline constexpr std::string_view export_vox_title = "Export As .vox";
 inline constexpr std::string_view vox_filter_name = "MagicaVoxel Files (*.vox)";

@@ -244,6 +244,12 @@ void CMainFrame::create_status_bar()
     turret_note_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     turret_note_->hide();
     status_bar_->addPermanentWidget(turret_note_);
+    // Shown only for an imported model until it is saved: where it came from.
+    import_note_ = new QLabel(status_bar_);
+    import_note_->setObjectName(QStringLiteral("import_note"));
+    import_note_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    import_note_->hide();
+    status_bar_->addPermanentWidget(import_note_);
     frame_label_ = new QLabel(status_bar_);
     frame_label_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     frame_label_->setAlignment(Qt::AlignCenter);
@@ -393,6 +399,9 @@ void CMainFrame::update_command_states()
         const QString note = doc->turret_note();
         turret_note_->setText(note);
         turret_note_->setVisible(!note.isEmpty());
+        const QString imported = doc->import_note();
+        import_note_->setText(imported);
+        import_note_->setVisible(!imported.isEmpty());
     }
     update_indicators();
 }

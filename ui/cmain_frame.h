@@ -147,6 +147,7 @@ private:
     QLabel* frame_label_ = nullptr;
     QLabel* palette_note_ = nullptr;
     QLabel* turret_note_ = nullptr;
+    QLabel* import_note_ = nullptr;
     std::array<QLabel*, 3> indicators_{};
     LockKeySource lock_keys_;
     QTimer idle_update_;

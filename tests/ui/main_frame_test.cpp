@@ -99,7 +99,8 @@ TEST_F(MainFrameTest, MenusCarryTheirItemsInOrder)
 
     frame.update_command_states();
     EXPECT_EQ(item_texts(menu_titled(bar, "&File")),
-              QStringList({"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "-",
+              QStringList({"&New\tCtrl+N", "&Open...\tCtrl+O", "&Import...", "&Save\tCtrl+S", "Save &As...",
+                           "-",
                            "&Export Picture...", "Export Spri&tes...", "Export As .&vox...", "-", "Recent File", "-",
                            "E&xit\tCtrl+Q"}));
     EXPECT_EQ(item_texts(menu_titled(bar, "&Edit")),
@@ -133,7 +134,7 @@ TEST_F(MainFrameTest, MenusCarryTheirItemsInOrder)
     program.app.add_to_recent_file_list("/a/b.hva");
     program.app.add_to_recent_file_list("/home/someone/voxels/units/heavy_tank.hva");
     frame.update_command_states();
-    EXPECT_EQ(item_texts(menu_titled(bar, "&File")).mid(9, 2),
+    EXPECT_EQ(item_texts(menu_titled(bar, "&File")).mid(10, 2),
               QStringList({"&1 /.../units/heavy_tank.hva", "&2 /a/b.hva"}));
     EXPECT_TRUE(enabled(ID_FILE_MRU_FILE2));
 }
