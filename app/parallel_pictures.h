@@ -11,7 +11,7 @@
 
 #include "model/voxel_model.h"
 #include "render/lighting.h"
-#include "render/parallel_jobs.h"
+#include "model/parallel_jobs.h"
 #include "render/view_picture.h"
 
 #include <cstddef>

@@ -6,7 +6,8 @@
 // true normals (`mean`, degrees), the floor any vector of the table reaches (`floor`, the mean angle of the table
 // vector nearest to the true normal) and `ratio` = mean / floor; the goal is a ratio of at most
 // 1.25 for both tables. recompute_over_read/<case> times recomputing every section's normals
-// against reading the file, in turn (see time_in_turn.h); the goal is a ratio of at most 10.
+// against reading the file, in turn (see time_in_turn.h), on the wall clock: recomputing spreads
+// a section's surface voxels over the cores the process may use; the goal is a ratio of at most 10.
 #include "model/normals_estimate.h"
 #include "model/voxel_model.h"
 #include "tests/support/analytic_shapes.h"
@@ -79,7 +80,8 @@ void recompute_over_read(benchmark::State& state, PathOf path_of)
             VoxelModel read;
             in >> read;
             benchmark::DoNotOptimize(read.sections.data());
-        });
+        },
+        bench_clock::wall_seconds);
 }
 
 #define ZELEDIT_RECOMPUTE_CASE(name, path_of) \

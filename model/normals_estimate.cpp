@@ -5,10 +5,12 @@
 
 #include "model/nearest_normal.h"
 #include "model/normals_table.h"
+#include "model/parallel_jobs.h"
 #include "model/voxel_model.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +45,28 @@ public:
     {
         const int bit = z + 64;
         column(x, y)[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    }
+    // Cells z to z + count - 1 of column (x, y).
+    void set_run(int x, int y, int z, int count)
+    {
+        std::uint64_t* c = column(x, y);
+        for (int bit = z + 64, end = z + 64 + count; bit < end;) {
+            const int in_word = std::min(end - bit, 64 - bit % 64);
+            c[bit / 64] |= (~std::uint64_t{0} >> (64 - in_word)) << (bit % 64);
+            bit += in_word;
+        }
+    }
+    // f(k) for each set cell z + k of column (x, y), k below count, in order.
+    template <typename F>
+    void each_set(int x, int y, int z, int count, F&& f) const
+    {
+        const std::uint64_t* c = column(x, y);
+        for (int bit = z + 64, end = z + 64 + count; bit < end;) {
+            const int in_word = std::min(end - bit, 64 - bit % 64);
+            for (std::uint64_t w = (c[bit / 64] >> (bit % 64)) & (~std::uint64_t{0} >> (64 - in_word)); w != 0; w &= w - 1)
+                f(bit - 64 - z + std::countr_zero(w));
+            bit += in_word;
+        }
     }
     bool test(int x, int y, int z) const
     {
@@ -264,7 +288,12 @@ public:
     {
     }
 
-    bool on_surface(int x, int y, int z) const { return surface_.test(x, y, z); }
+    // f(k) for each surface voxel among cells z to z + count - 1 of column (x, y).
+    template <typename F>
+    void each_on_surface(int x, int y, int z, int count, F&& f) const
+    {
+        surface_.each_set(x, y, z, count, f);
+    }
 
     // The outward normal at a surface voxel, of any length; zero where the shape points nowhere.
     Vec at(int x, int y, int z) const
@@ -339,6 +368,12 @@ private:
     Vec centre_;
 };
 
+// A surface voxel's cell and the place of its normal in the walk's order (cells are below 256).
+struct SurfaceVoxel {
+    std::uint32_t index;
+    std::uint8_t x, y, z;
+};
+
 template <int R>
 void recompute_with(VoxelSection& section, const NearestNormal& nearest)
 {
@@ -347,40 +382,47 @@ void recompute_with(VoxelSection& section, const NearestNormal& nearest)
     CellBits filled(section, R);
     std::vector<std::uint8_t> normals;
     normals.reserve(section.voxel_count());
-    // The place of column j, worked out once for all its voxels (a division costs more than the rest).
-    std::size_t column = SIZE_MAX;
-    int x = 0, y = 0;
-    const auto enter = [&](std::size_t j) {
-        if (j != column) {
-            column = j;
-            x = static_cast<int>(j % x_size);
-            y = static_cast<int>(j / x_size);
-        }
-    };
-    Vec sum;
-    std::size_t cells = 0;
-    section.columns.for_each_voxel([&](std::size_t j, std::uint32_t z, std::uint8_t, std::uint8_t normal) {
-        normals.push_back(normal);
-        if (z >= height)
-            return; // beyond the grid: no cell
-        enter(j);
-        filled.set(x, y, static_cast<int>(z));
-        sum = {sum.x + x, sum.y + y, sum.z + z};
-        ++cells;
+    // Walked a span at a time, not a voxel (big.vxl: 2.66 million voxels, far fewer spans).
+    std::int64_t sum_x = 0, sum_y = 0, sum_z = 0, cells = 0;
+    section.columns.for_each_span([&](std::size_t j, std::uint32_t z, std::uint32_t count, const std::uint8_t* voxels) {
+        for (std::uint32_t k = 0; k < count; ++k)
+            normals.push_back(voxels[2 * k + 1]);
+        count = z < height ? std::min(count, height - z) : 0; // cells beyond the grid are none
+        const auto x = static_cast<std::int64_t>(j % x_size), y = static_cast<std::int64_t>(j / x_size);
+        filled.set_run(static_cast<int>(x), static_cast<int>(y), static_cast<int>(z), static_cast<int>(count));
+        sum_x += x * count;
+        sum_y += y * count;
+        sum_z += std::int64_t{count} * z + std::int64_t{count} * (count - 1) / 2;
+        cells += count;
     });
     if (cells == 0)
         return;
     const double n = static_cast<double>(cells);
-    const NormalEstimate<R> estimate(section, std::move(filled), {sum.x / n, sum.y / n, sum.z / n});
-    std::size_t next = 0;
-    section.columns.for_each_voxel([&](std::size_t j, std::uint32_t z, std::uint8_t, std::uint8_t) {
-        std::uint8_t& normal = normals[next++];
-        enter(j);
-        if (z >= height || !estimate.on_surface(x, y, static_cast<int>(z)))
-            return;
-        const Vec out = estimate.at(x, y, static_cast<int>(z));
-        if (out.x != 0 || out.y != 0 || out.z != 0)
-            normal = nearest(Vector3(static_cast<float>(out.x), static_cast<float>(out.y), static_cast<float>(out.z)));
+    const NormalEstimate<R> estimate(section, std::move(filled),
+                                     {double(sum_x) / n, double(sum_y) / n, double(sum_z) / n});
+    // The surface voxels and where their normals go, then their estimates in blocks over the
+    // cores: each block writes only its own voxels' normals, so any thread count gives the same.
+    std::vector<SurfaceVoxel> surface;
+    std::uint32_t first = 0;
+    section.columns.for_each_span([&](std::size_t j, std::uint32_t z, std::uint32_t count, const std::uint8_t*) {
+        const std::uint32_t in_grid = z < height ? std::min(count, height - z) : 0;
+        const auto x = static_cast<std::uint8_t>(j % x_size), y = static_cast<std::uint8_t>(j / x_size);
+        estimate.each_on_surface(x, y, static_cast<int>(z), static_cast<int>(in_grid), [&](int k) {
+            surface.push_back({first + static_cast<std::uint32_t>(k), x, y, static_cast<std::uint8_t>(z + k)});
+        });
+        first += count;
+    });
+    // Buys: with the walk by spans, big.vxl 36 times reading it on two cores, 50 before.
+    constexpr std::size_t block = 4096;
+    const std::size_t blocks = (surface.size() + block - 1) / block;
+    run_jobs(blocks, threads_for(blocks), [&](std::size_t b, unsigned) {
+        const std::size_t end = std::min(surface.size(), (b + 1) * block);
+        for (std::size_t i = b * block; i < end; ++i) {
+            const SurfaceVoxel& v = surface[i];
+            const Vec out = estimate.at(v.x, v.y, v.z);
+            if (out.x != 0 || out.y != 0 || out.z != 0)
+                normals[v.index] = nearest(Vector3(static_cast<float>(out.x), static_cast<float>(out.y), static_cast<float>(out.z)));
+        }
     });
     section.columns = section.columns.with_normals(normals);
 }

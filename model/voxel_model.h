@@ -52,6 +52,11 @@ public:
     // whole spans (no reader lets them in) end that column's walk.
     template <typename F>
     void for_each_voxel(F&& f) const;
+    // Calls f(column, z, count, voxels) for every span of voxels in the same order: `count`
+    // voxels from z up, `voxels` their (colour, normal) byte pairs; bytes that are not whole
+    // spans end their column's walk, as above.
+    template <typename F>
+    void for_each_span(F&& f) const;
     // The same columns with every voxel's normal replaced, in the order of for_each_voxel():
     // every byte but the normals stays, so the file keeps its layout. Throws
     // std::invalid_argument when `normals` does not hold one entry per voxel.
@@ -129,20 +134,30 @@ inline VoxelColumns::const_iterator VoxelColumns::begin() const { return {this, 
 inline VoxelColumns::const_iterator VoxelColumns::end() const { return {this, size()}; }
 
 template <typename F>
-void VoxelColumns::for_each_voxel(F&& f) const
+void VoxelColumns::for_each_span(F&& f) const
 {
     for (std::size_t j = 0; j < size(); ++j) {
         const VoxelColumn column = (*this)[j];
         std::uint32_t z = 0;
         for (std::size_t i = 0; i + 1 < column.size(); i += 3u + 2u * column[i + 1]) {
             z += column[i];
-            const std::size_t count = column[i + 1];
+            const std::uint32_t count = column[i + 1];
             if (i + 2 + 2 * count >= column.size())
                 break; // not whole spans: the rest of the column is passed over
-            for (std::size_t k = 0; k < count; ++k, ++z)
-                f(j, z, column[i + 2 + 2 * k], column[i + 3 + 2 * k]);
+            if (count > 0)
+                f(j, z, count, column.data() + i + 2);
+            z += count;
         }
     }
+}
+
+template <typename F>
+void VoxelColumns::for_each_voxel(F&& f) const
+{
+    for_each_span([&f](std::size_t j, std::uint32_t z, std::uint32_t count, const std::uint8_t* voxels) {
+        for (std::uint32_t k = 0; k < count; ++k)
+            f(j, z + k, voxels[2 * k], voxels[2 * k + 1]);
+    });
 }
 
 class VoxelSection {

@@ -3,7 +3,7 @@
 
 #include "render/png_writer.h"
 
-#include "render/parallel_jobs.h"
+#include "model/parallel_jobs.h"
 
 #include <png.h>
 #include <zlib.h>

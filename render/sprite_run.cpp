@@ -9,7 +9,7 @@
 #include "render/indexed_picture.h"
 #include "render/lighting.h"
 #include "render/model_bounds.h"
-#include "render/parallel_jobs.h"
+#include "model/parallel_jobs.h"
 
 #include <algorithm>
 #include <atomic>

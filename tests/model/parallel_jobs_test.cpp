@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The ZelEdit developers
 
 // The loop that spreads pictures over threads.
-#include "render/parallel_jobs.h"
+#include "model/parallel_jobs.h"
 
 #include <gtest/gtest.h>
 
