@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include <sched.h>
+
 using namespace test_support;
 
 namespace {
@@ -135,6 +137,31 @@ TEST(RecomputeNormals, ChangesOnlyTheNormalsOfSurfaceVoxels)
     EXPECT_GT(inside, 100);
     EXPECT_GT(surface, 100);
     EXPECT_EQ(section.columns.bytes().size(), before.columns.bytes().size());
+}
+
+// The surface voxels are estimated in blocks spread over the cores: a block that wrote another's
+// normals, or that depended on which ran first, would differ from the run on one core.
+TEST(RecomputeNormals, GivesTheSameNormalsOnOneCoreAsOnAll)
+{
+    cpu_set_t all;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
+    if (CPU_COUNT(&all) < 2)
+        GTEST_SKIP() << "one core only";
+    // Some 16,000 surface voxels: several blocks.
+    VoxelSection many_cores = voxelised(sphere(40), 4, 0);
+    VoxelSection one_core = many_cores;
+    recompute_normals(many_cores);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+    recompute_normals(one_core);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof all, &all), 0);
+    EXPECT_EQ(one_core.columns, many_cores.columns);
 }
 
 TEST(RecomputeNormals, ThinPlatesFaceOutOfBothSides)
