@@ -9,7 +9,7 @@
 #include "app/picture_export.h"
 #include "model/vox_conversion.h"
 #include "model/vox_file.h"
-#include "render/parallel_jobs.h"
+#include "model/parallel_jobs.h"
 #include "app/section_names.h"
 #include "app/section_edit_command.h"
 #include "app/section_rename_command.h"

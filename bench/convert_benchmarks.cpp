@@ -8,7 +8,7 @@
 #include "model/vox_conversion.h"
 #include "model/vox_file.h"
 #include "model/vxl_writer.h"
-#include "render/parallel_jobs.h"
+#include "model/parallel_jobs.h"
 #include "time_in_turn.h"
 #include "vox_cases.h"
 #include "vxl_cases.h"

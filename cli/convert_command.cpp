@@ -10,7 +10,7 @@
 #include "model/vox_conversion.h"
 #include "model/voxel_pair.h"
 #include "model/vxl_writer.h"
-#include "render/parallel_jobs.h"
+#include "model/parallel_jobs.h"
 
 #include <charconv>
 #include <cmath>

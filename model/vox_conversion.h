@@ -31,7 +31,7 @@ struct VoxToVxlOptions {
     std::optional<Palette> game_palette;
     // The scene's colours that become the house colours (with game_palette only).
     std::optional<ColourRange> house_colours;
-    // Runs job(i) for every i below count, in any order and on any threads (render/parallel_jobs.h
+    // Runs job(i) for every i below count, in any order and on any threads (model/parallel_jobs.h
     // spreads them over the cores); each section's normals are one job. Unset: one after another.
     std::function<void(std::size_t count, const std::function<void(std::size_t)>& job)> run_jobs;
 };
