@@ -322,7 +322,7 @@ public:
                 const Vec& a = plane->axis;
                 double side = dot(a, open);
                 if (std::abs(side) <= clear_side * std::sqrt(dot(open, open)))
-                    side = dot(a, gradient(x, y, z, open));
+                    side = open_above_and_below(x, y, z) && std::abs(a.z) >= 0.5 ? a.z : dot(a, gradient(x, y, z, open));
                 // Both sides alike (a plate one cell thick): away from the section's middle.
                 if (side == 0)
                     side = dot(a, away_from_centre(x, y, z));
@@ -340,6 +340,10 @@ private:
                 double(!filled_.test(x, y + 1, z)) - double(!filled_.test(x, y - 1, z)),
                 double(!filled_.test(x, y, z + 1)) - double(!filled_.test(x, y, z - 1))};
     }
+
+    // A floor or a roof one cell thick (in a section's bottom row, below counts as open): of its two
+    // sides, the one facing up is the one the games' camera sees.
+    bool open_above_and_below(int x, int y, int z) const { return !filled_.test(x, y, z + 1) && !filled_.test(x, y, z - 1); }
 
     Vec away_from_centre(int x, int y, int z) const { return {x - centre_.x, y - centre_.y, z - centre_.z}; }
 

@@ -192,6 +192,24 @@ TEST(RecomputeNormals, ThinPlatesFaceOutOfBothSides)
     }
 }
 
+// The floor of a channel one cell thick, on the bottom of its grid between two high banks (a river
+// cut into terrain): open above and, beyond the grid, below. It faces up, the side the games'
+// camera sees, not away from the banks' mass.
+TEST(RecomputeNormals, AFloorOneCellThickBetweenBanksFacesUp)
+{
+    for (const std::uint8_t mode : {2, 4}) {
+        VoxelSection channel = voxelised(
+            {"channel", 16, [](double x, double, double z) { return z < 1 || ((x < 4 || x > 12) && z < 6); }, {}},
+            mode);
+        recompute_normals(channel);
+        for (int y = 4; y < 12; ++y)
+            for (int x = 6; x < 11; ++x) {
+                SCOPED_TRACE("mode " + std::to_string(mode) + " at " + std::to_string(x) + "," + std::to_string(y));
+                EXPECT_GT(normals_table(mode)[*normal_at(channel, x, y, 0)].z, 0.9f);
+            }
+    }
+}
+
 TEST(RecomputeNormals, LeavesASectionWithoutATableOrWholeColumnsAsItIs)
 {
     VoxelSection section = voxelised(sphere(4), 3, 9);
