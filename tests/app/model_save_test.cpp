@@ -9,6 +9,7 @@
 #include "model/normals_estimate.h"
 #include "resources/command_ids.h"
 #include "tests/app/app_test_support.h"
+#include "tests/support/model_checks.h"
 #include "tests/support/real_data.h"
 #include "tests/support/unit_fixture.h"
 
@@ -36,13 +37,7 @@ ino_t inode_of(const QString& path)
     return status.st_ino;
 }
 
-VoxelModel read_model(const std::string& bytes)
-{
-    VoxelModel model;
-    std::istringstream in(bytes, std::ios::binary);
-    EXPECT_FALSE(read_voxel_model(in, model).has_value());
-    return model;
-}
+VoxelModel read_model(const std::string& bytes) { return test_support::read_model_or_fail(bytes); }
 
 // The model as the file holds it equals the one shown: header fields, palette and every voxel.
 void expect_same_model(const VoxelModel& read, const VoxelModel& shown)

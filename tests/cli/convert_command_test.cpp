@@ -13,6 +13,7 @@
 #include "tests/cli/command_run.h"
 #include "tests/support/real_data.h"
 #include "tests/support/test_folder.h"
+#include "tests/support/vox_world.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace test_support;
-using Cell = std::array<std::int64_t, 3>;
-using WorldVoxels = std::map<Cell, std::uint8_t>;
 
 cli_test::CommandResult convert(const std::vector<std::string>& args)
 {
@@ -39,17 +38,6 @@ VoxScene read_scene(const std::string& path)
     VoxReadResult read = read_vox(path);
     EXPECT_TRUE(read.ok()) << path << ": " << read.describe();
     return read.ok() ? *read.scene : VoxScene{};
-}
-
-WorldVoxels world_voxels(const VoxScene& scene)
-{
-    WorldVoxels voxels;
-    for (const VoxInstance& instance : scene.instances) {
-        const VoxModel& model = scene.models.at(instance.model_at(0));
-        for (const VoxVoxel& v : model.voxels)
-            voxels[vox_world_cell(model, instance.placement_at(0), v)] = v.colour;
-    }
-    return voxels;
 }
 
 // The same voxels moved so that their lowest corner is at 0, to compare shapes wherever they stand.

@@ -41,14 +41,7 @@ std::string original(std::uint8_t second_mode = 4)
     return f.bytes();
 }
 
-VoxelModel read_file(const std::string& path)
-{
-    std::istringstream in(file_contents(path));
-    VoxelModel model;
-    const std::optional<ReadError> error = read_voxel_model(in, model);
-    EXPECT_FALSE(error) << path << ": " << error->describe();
-    return model;
-}
+VoxelModel read_file(const std::string& path) { return read_model_or_fail(file_contents(path), path); }
 
 class NormalsCommand : public ::testing::Test {
 protected:

@@ -7,6 +7,7 @@
 #include "model/palette_mapping.h"
 #include "model/vox_conversion.h"
 #include "model/voxel_grid.h"
+#include "tests/support/vox_world.h"
 
 #include <gtest/gtest.h>
 
@@ -19,20 +20,9 @@
 
 namespace {
 
-using Cell = std::array<std::int64_t, 3>;
-// Every voxel of a scene's first frame by the world cell it lands in, with its colour.
-using WorldVoxels = std::map<Cell, std::uint8_t>;
-
-WorldVoxels world_voxels(const VoxScene& scene)
-{
-    WorldVoxels voxels;
-    for (const VoxInstance& instance : scene.instances) {
-        const VoxModel& model = scene.models.at(instance.model_at(0));
-        for (const VoxVoxel& v : model.voxels)
-            voxels[vox_world_cell(model, instance.placement_at(0), v)] = v.colour;
-    }
-    return voxels;
-}
+using test_support::Cell;
+using test_support::WorldVoxels;
+using test_support::world_voxels;
 
 // Every voxel of a converted model by the cell its bounds put it in (the first frame's
 // transforms are checked to be identities), with its colour.

@@ -23,14 +23,7 @@ using namespace test_support;
 
 namespace {
 
-VoxelModel read_ok(const std::string& bytes)
-{
-    std::istringstream in(bytes);
-    VoxelModel model;
-    const std::optional<ReadError> error = read_voxel_model(in, model);
-    EXPECT_FALSE(error) << error->describe();
-    return model;
-}
+VoxelModel read_ok(const std::string& bytes) { return read_model_or_fail(bytes); }
 
 std::string as_string(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 

@@ -7,10 +7,22 @@
 
 #include <bit>
 #include <cstring>
+#include <sstream>
+#include <string>
 
 #include <gtest/gtest.h>
 
 namespace test_support {
+
+// The model a VXL file's bytes hold; a refusal fails the test that asked, naming `what`.
+inline VoxelModel read_model_or_fail(const std::string& bytes, const std::string& what = "a valid file")
+{
+    std::istringstream in(bytes, std::ios::binary);
+    VoxelModel model;
+    const std::optional<ReadError> error = read_voxel_model(in, model);
+    EXPECT_FALSE(error) << what << ": " << error->describe();
+    return model;
+}
 
 // Field by field, so that a failure names the field; floats by their bits, as same_contents() compares.
 inline void expect_same_matrix(const Matrix34& a, const Matrix34& b)
