@@ -12,6 +12,7 @@
 #include "model/vxl_writer.h"
 #include "model/parallel_jobs.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -19,6 +20,10 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace cli {
 namespace {
@@ -103,10 +108,25 @@ bool any_vxl_option(const ConvertRequest& request)
            request.normals_mode || request.radius || request.no_hva;
 }
 
+// Every thread that computes normals holds a section twice and an allocator arena of its own;
+// beyond two they buy little time for a model of this size and cost a fifth of a megabyte each.
+constexpr unsigned most_normals_threads = 2;
+
+// Large buffers (a model's voxels, a section's columns) are mapped on their own and handed
+// back to the system when freed, instead of staying in the heap or a thread's arena: glibc
+// otherwise raises this threshold after the first such buffer is freed.
+void return_large_buffers()
+{
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
 int vox_to_vxl(const ConvertRequest& request, const Session& session)
 {
     if (request.normals_mode && *request.normals_mode != 2 && *request.normals_mode != 4)
         return session.usage_error("--normals-mode must be 2 or 4, not " + std::to_string(*request.normals_mode));
+    return_large_buffers();
     InputFiles inputs;
     VoxScene scene;
     if (auto error = load_vox(request.input, scene, &inputs))
@@ -119,7 +139,7 @@ int vox_to_vxl(const ConvertRequest& request, const Session& session)
     options.normals_radius = request.radius.value_or(default_normals_radius);
     options.house_colours = request.house_colours;
     options.run_jobs = [](std::size_t count, const std::function<void(std::size_t)>& job) {
-        run_jobs(count, threads_for(count), [&job](std::size_t i, unsigned) { job(i); });
+        run_jobs(count, std::min(threads_for(count), most_normals_threads), [&job](std::size_t i, unsigned) { job(i); });
     };
     if (request.palette) {
         RegularFile file(*request.palette);
@@ -148,17 +168,16 @@ int vox_to_vxl(const ConvertRequest& request, const Session& session)
     for (const VoxelSection& section : converted.model.sections)
         voxels += section.voxel_count();
     const std::size_t section_count = converted.model.sections.size();
-    const std::vector<std::uint8_t> vxl_bytes = vxl_file_bytes(converted.model);
-    converted.model = {}; // only its bytes are written
-    const std::string_view vxl_view(reinterpret_cast<const char*>(vxl_bytes.data()), vxl_bytes.size());
+    // Written straight from the sections' voxels, which are not copied into one buffer first.
+    const VxlFilePieces vxl_file(converted.model);
     if (request.no_hva) {
-        if (const SaveResult saved = save_file_safely(request.output, vxl_view); !saved.ok())
+        if (const SaveResult saved = save_file_safely(request.output, vxl_file.pieces()); !saved.ok())
             return session.bad_file(cannot_write(request.output, saved));
     } else {
         std::ostringstream hva;
         hva << converted.animation;
         const std::string hva_bytes = std::move(hva).str();
-        const FileToSave files[] = {{request.output, vxl_view}, {hva_path, hva_bytes}};
+        const FileToSave files[] = {{request.output, {}, vxl_file.pieces()}, {hva_path, hva_bytes}};
         const SaveTogetherResult saved = save_files_together(files);
         if (!saved.ok())
             return session.bad_file(cannot_write(files[saved.failed_file].path, saved.result));

@@ -235,9 +235,10 @@ int write_all(int fd, std::string_view bytes, const SaveHooks& hooks)
 // there; destroyed unplaced, it leaves nothing behind.
 class PendingSave {
 public:
-    PendingSave(const std::string& path, std::string_view bytes, const SaveHooks& hooks) : hooks_(hooks)
+    PendingSave(const std::string& path, std::span<const std::string_view> pieces, const SaveHooks& hooks)
+        : hooks_(hooks)
     {
-        result_ = prepare(path, bytes);
+        result_ = prepare(path, pieces);
     }
 
     // The first failure, or done while the new file is ready (or placed).
@@ -268,7 +269,7 @@ public:
     }
 
 private:
-    SaveResult prepare(const std::string& path, std::string_view bytes)
+    SaveResult prepare(const std::string& path, std::span<const std::string_view> pieces)
     {
         if (path.empty())
             return failure(SaveResult::Stage::create, ENOENT);
@@ -315,7 +316,9 @@ private:
             ::fchmod(file_->fd(), old_status.st_mode & 07777);
         }
 
-        int error = write_all(file_->fd(), bytes, hooks_);
+        int error = 0;
+        for (auto piece = pieces.begin(); error == 0 && piece != pieces.end(); ++piece)
+            error = write_all(file_->fd(), *piece, hooks_);
         if (error == 0 && ::fsync(file_->fd()) != 0)
             error = errno;
         if (error != 0)
@@ -337,7 +340,12 @@ private:
 
 SaveResult save_file_safely(const std::string& path, std::string_view bytes, const SaveHooks& hooks)
 {
-    PendingSave save(path, bytes, hooks);
+    return save_file_safely(path, std::span(&bytes, 1), hooks);
+}
+
+SaveResult save_file_safely(const std::string& path, std::span<const std::string_view> pieces, const SaveHooks& hooks)
+{
+    PendingSave save(path, pieces, hooks);
     if (!save.result().ok())
         return save.result();
     return save.place();
@@ -354,7 +362,9 @@ SaveTogetherResult save_files_together(std::span<const FileToSave> files, const 
     // Every new file is written beside its target before any target changes.
     std::vector<std::unique_ptr<PendingSave>> saves;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        saves.push_back(std::make_unique<PendingSave>(files[i].path, files[i].bytes, hooks));
+        const std::span<const std::string_view> pieces =
+            files[i].pieces.empty() ? std::span(&files[i].bytes, 1) : files[i].pieces;
+        saves.push_back(std::make_unique<PendingSave>(files[i].path, pieces, hooks));
         if (!saves.back()->result().ok())
             return failed(i, saves.back()->result());
         for (std::size_t j = 0; j < i; ++j)
@@ -405,6 +415,6 @@ SaveResult save_animation_file(const std::string& path, const VoxelAnimation& an
 
 SaveResult save_voxel_model_file(const std::string& path, const VoxelModel& model)
 {
-    const std::vector<std::uint8_t> bytes = vxl_file_bytes(model);
-    return save_file_safely(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const VxlFilePieces file(model);
+    return save_file_safely(path, file.pieces());
 }

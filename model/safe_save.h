@@ -52,11 +52,16 @@ struct SaveHooks {
 // A read-only target (one this user may not write, or whose mode has no write bit at all, since
 // root may write anything) is refused with EACCES, a pipe, device or socket as not_a_regular_file.
 SaveResult save_file_safely(const std::string& path, std::string_view bytes, const SaveHooks& hooks = {});
+// The same for a file made of pieces that lie apart in memory, written one after another.
+SaveResult save_file_safely(const std::string& path, std::span<const std::string_view> pieces,
+                            const SaveHooks& hooks = {});
 
-// One file of a save of several.
+// One file of a save of several: its bytes, or where it is made of pieces that lie apart in
+// memory (VxlFilePieces), those one after another.
 struct FileToSave {
     std::string path;
     std::string_view bytes;
+    std::span<const std::string_view> pieces = {};
 };
 
 struct SaveTogetherResult {

@@ -8,12 +8,14 @@
 #include "model/system_reason.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <istream>
 #include <limits>
 #include <stdexcept>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
@@ -78,6 +80,11 @@ struct Refusal {
     ReadError error;
 };
 
+// The stream failed, with the system's error: the file cannot be read.
+struct Unreadable {
+    int error = 0;
+};
+
 [[noreturn]] void refuse(ReadError::Kind kind, std::string message, std::size_t offset)
 {
     throw Refusal{{kind, std::move(message), as_number(offset), {}, {}}};
@@ -88,11 +95,12 @@ std::string chunk_name(std::string_view id, std::size_t at)
     return "the " + quoted(id) + " chunk at byte " + grouped(as_number(at));
 }
 
-// Reads the content of one chunk, refusing whatever would run past its end.
+// Reads the content of one chunk, held from byte `begin` of the file on, refusing whatever
+// would run past the chunk's end.
 class ChunkReader {
 public:
-    ChunkReader(std::span<const std::uint8_t> file, std::size_t begin, std::size_t end, std::string name)
-        : file_(file), at_(begin), end_(end), name_(std::move(name))
+    ChunkReader(std::span<const std::uint8_t> content, std::size_t begin, std::size_t end, std::string name)
+        : content_(content), begin_(begin), at_(begin), end_(end), name_(std::move(name))
     {
     }
 
@@ -103,7 +111,7 @@ public:
     std::int32_t int32(std::string_view what)
     {
         need(4, what);
-        const auto value = binary_io::load<std::int32_t>(file_.data() + at_);
+        const auto value = binary_io::load<std::int32_t>(here());
         at_ += 4;
         return value;
     }
@@ -130,7 +138,7 @@ public:
                    name_ + " gives a " + std::string(what) + " of " + counted(size, "byte", "bytes") + ", but " +
                        counted(as_number(left()), "byte is", "bytes are") + " left in it",
                    field);
-        std::string value(reinterpret_cast<const char*>(file_.data() + at_), static_cast<std::size_t>(size));
+        std::string value(reinterpret_cast<const char*>(here()), static_cast<std::size_t>(size));
         at_ += static_cast<std::size_t>(size);
         return value;
     }
@@ -138,7 +146,7 @@ public:
     std::span<const std::uint8_t> bytes(std::size_t n, std::string_view what)
     {
         need(n, what);
-        const auto span = file_.subspan(at_, n);
+        const auto span = content_.subspan(at_ - begin_, n);
         at_ += n;
         return span;
     }
@@ -153,7 +161,10 @@ private:
                    at_);
     }
 
-    std::span<const std::uint8_t> file_;
+    const std::uint8_t* here() const { return content_.data() + (at_ - begin_); }
+
+    std::span<const std::uint8_t> content_;
+    std::size_t begin_;
     std::size_t at_;
     std::size_t end_;
     std::string name_;
@@ -213,6 +224,59 @@ bool says_hidden(const Dictionary& dictionary)
     const std::string* text = dictionary.find("_hidden");
     return text && *text == "1";
 }
+
+// Where the parser's bytes come from, front to back: the whole file in memory, or a stream
+// read a chunk at a time, so that only what is kept (the voxels) takes memory, not the file.
+class ByteSource {
+public:
+    explicit ByteSource(std::span<const std::uint8_t> bytes) : bytes_(bytes), size_(bytes.size()) {}
+    // `size` is the file's size when it was opened; a file that ends sooner is cut short.
+    ByteSource(std::istream& in, std::size_t size) : in_(&in), size_(size) {}
+
+    std::size_t size() const { return size_; }
+    std::size_t at() const { return at_; }
+
+    // Copies the next `n` bytes to `to`; they lie within size(), which the parser has checked.
+    void read(std::uint8_t* to, std::size_t n)
+    {
+        if (in_) {
+            in_->read(reinterpret_cast<char*>(to), static_cast<std::streamsize>(n));
+            if (static_cast<std::size_t>(in_->gcount()) != n)
+                stream_failed(at_ + static_cast<std::size_t>(in_->gcount()));
+        } else {
+            std::copy_n(bytes_.data() + at_, n, to);
+        }
+        at_ += n;
+    }
+
+    void skip(std::size_t n)
+    {
+        if (in_) {
+            in_->ignore(static_cast<std::streamsize>(n));
+            if (static_cast<std::size_t>(in_->gcount()) != n)
+                stream_failed(at_ + static_cast<std::size_t>(in_->gcount()));
+        }
+        at_ += n;
+    }
+
+    void skip_to(std::size_t offset) { skip(offset - at_); }
+
+private:
+    [[noreturn]] void stream_failed(std::size_t end) const
+    {
+        if (in_->bad())
+            throw Unreadable{errno};
+        refuse(ReadError::Kind::cut_short,
+               "the file ends after " + counted(as_number(end), "byte", "bytes") + ", though it held " +
+                   counted(as_number(size_), "byte", "bytes") + " when it was opened",
+               end);
+    }
+
+    std::span<const std::uint8_t> bytes_;
+    std::istream* in_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t at_ = 0;
+};
 
 enum class NodeKind { transform, group, shape };
 
@@ -309,17 +373,19 @@ VoxPlacement read_placement(const Dictionary& frame, std::int32_t position, cons
 
 class VoxParser {
 public:
-    explicit VoxParser(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    explicit VoxParser(ByteSource& source) : source_(source) {}
 
     VoxScene parse()
     {
-        const std::size_t size = bytes_.size();
+        const std::size_t size = source_.size();
         if (size < layout::file_header_size)
             refuse(ReadError::Kind::cut_short,
                    "the file ends after " + counted(as_number(size), "byte", "bytes") +
                        ", within the 8-byte header of a .vox file",
                    size);
-        const std::string_view magic(reinterpret_cast<const char*>(bytes_.data()), 4);
+        std::array<std::uint8_t, layout::file_header_size> header{};
+        source_.read(header.data(), header.size());
+        const std::string_view magic(reinterpret_cast<const char*>(header.data()), 4);
         if (magic != "VOX ")
             refuse(ReadError::Kind::not_this_format,
                    "the file starts with " + quoted(magic) + ", where a MagicaVoxel file has \"VOX \"", 0);
@@ -338,9 +404,12 @@ public:
                        " the MAIN chunk, which holds every other",
                    main.end);
 
+        source_.skip_to(main.children);
         for (std::size_t at = main.children; at < main.end;) {
             const Chunk chunk = chunk_at(at, main.end, "the MAIN chunk");
             read_chunk(chunk);
+            // Chunks inside another than MAIN are no part of the format: skipped with it.
+            source_.skip_to(chunk.end);
             at = chunk.end;
         }
         if (pending_size_)
@@ -364,18 +433,20 @@ private:
     Chunk chunk_at(std::size_t at, std::size_t limit, const std::string& parent) const
     {
         // Running over the file's end is a file cut short; over a parent's end, damage.
-        const auto kind = limit == bytes_.size() ? ReadError::Kind::cut_short : ReadError::Kind::damaged;
+        const auto kind = limit == source_.size() ? ReadError::Kind::cut_short : ReadError::Kind::damaged;
         if (limit - at < layout::chunk_header_size)
             refuse(kind,
                    "a chunk header at byte " + grouped(as_number(at)) + " runs over the end of " + parent +
                        " (" + counted(as_number(limit - at), "byte", "bytes") + " left of the 12 it needs)",
                    at);
+        std::array<std::uint8_t, layout::chunk_header_size> header{};
+        source_.read(header.data(), header.size());
         Chunk chunk;
-        chunk.id.assign(reinterpret_cast<const char*>(bytes_.data() + at), 4);
+        chunk.id.assign(reinterpret_cast<const char*>(header.data()), 4);
         chunk.offset = at;
         chunk.content = at + layout::chunk_header_size;
-        const auto content_size = binary_io::load<std::int32_t>(bytes_.data() + at + 4);
-        const auto children_size = binary_io::load<std::int32_t>(bytes_.data() + at + 8);
+        const auto content_size = binary_io::load<std::int32_t>(header.data() + 4);
+        const auto children_size = binary_io::load<std::int32_t>(header.data() + 8);
         const std::size_t left = limit - chunk.content;
         if (content_size < 0 || static_cast<std::uint64_t>(content_size) > left)
             refuse(content_size < 0 ? ReadError::Kind::damaged : kind,
@@ -393,9 +464,12 @@ private:
         return chunk;
     }
 
-    ChunkReader content_of(const Chunk& chunk) const
+    // Reads the chunk's content, which chunk_at bounded by what the file holds.
+    ChunkReader content_of(const Chunk& chunk)
     {
-        return ChunkReader(bytes_, chunk.content, chunk.children, chunk_name(chunk.id, chunk.offset));
+        content_.resize(chunk.children - chunk.content);
+        source_.read(content_.data(), content_.size());
+        return ChunkReader(content_, chunk.content, chunk.children, chunk_name(chunk.id, chunk.offset));
     }
 
     void read_chunk(const Chunk& chunk)
@@ -450,7 +524,14 @@ private:
                    chunk.offset);
         pending_size_.reset();
         const std::string model_name = "model " + grouped(as_number(scene_.models.size()));
-        ChunkReader in = content_of(chunk);
+        // Only the count goes through a ChunkReader; the voxels are read straight into the
+        // model, so a large model is never held twice.
+        const std::size_t content_size = chunk.children - chunk.content;
+        std::array<std::uint8_t, 4> count_bytes{};
+        const std::size_t count_size = std::min(content_size, count_bytes.size());
+        source_.read(count_bytes.data(), count_size);
+        ChunkReader in(std::span(count_bytes.data(), count_size), chunk.content, chunk.children,
+                       chunk_name(chunk.id, chunk.offset));
         const std::size_t count_at = in.at();
         const std::uint32_t count = in.count("voxel", "voxels", 4);
         VoxModel model;
@@ -463,11 +544,14 @@ private:
                    model_name + " holds " + counted(count, "voxel", "voxels") + ", more than its " +
                        counted(as_number(cells), "cell", "cells"),
                    count_at);
+        static_assert(sizeof(VoxVoxel) == 4 && std::is_trivially_copyable_v<VoxVoxel>,
+                      "a voxel is its four bytes in the file: x, y, z, colour");
         model.voxels.resize(count);
+        source_.read(reinterpret_cast<std::uint8_t*>(model.voxels.data()), std::size_t{count} * 4);
+        const std::size_t first_at = in.at();
         for (std::uint32_t i = 0; i < count; ++i) {
-            const std::size_t at = in.at();
-            const auto b = in.bytes(4, "voxels");
-            const VoxVoxel voxel{b[0], b[1], b[2], b[3]};
+            const std::size_t at = first_at + std::size_t{4} * i;
+            const VoxVoxel& voxel = model.voxels[i];
             if (voxel.x >= model.size_x || voxel.y >= model.size_y || voxel.z >= model.size_z)
                 refuse(ReadError::Kind::damaged,
                        model_name + ": voxel " + grouped(i) + " at (" + std::to_string(voxel.x) + ", " +
@@ -478,7 +562,6 @@ private:
             if (voxel.colour == 0)
                 refuse(ReadError::Kind::damaged,
                        model_name + ": voxel " + grouped(i) + " has colour index 0, which is no colour", at + 3);
-            model.voxels[i] = voxel;
         }
         scene_.models.push_back(std::move(model));
     }
@@ -676,10 +759,10 @@ private:
         placements_made_ += frames.size();
         // Placements are only made from the file's own, so a file that nests moving transforms
         // deeply cannot make more than its size allows.
-        if (placements_made_ > bytes_.size())
+        if (placements_made_ > source_.size())
             refuse(ReadError::Kind::damaged,
                    node_name(id) + ": the transforms nested above its shapes move at more frames than a file of " +
-                       counted(as_number(bytes_.size()), "byte", "bytes") + " can place",
+                       counted(as_number(source_.size()), "byte", "bytes") + " can place",
                    offset);
         std::vector<VoxPlacement> result;
         result.reserve(frames.size());
@@ -734,7 +817,8 @@ private:
         return child;
     }
 
-    std::span<const std::uint8_t> bytes_;
+    ByteSource& source_;
+    std::vector<std::uint8_t> content_; // of the chunk being read, but for voxels
     VoxScene scene_;
     std::array<std::uint32_t, 3> size_{};
     std::optional<std::size_t> pending_size_; // the SIZE chunk waiting for its voxels
@@ -953,13 +1037,25 @@ std::array<std::int64_t, 3> vox_world_cell(const VoxModel& model, const VoxPlace
     return cell;
 }
 
-VoxReadResult parse_vox(std::span<const std::uint8_t> bytes)
+namespace {
+
+VoxReadResult parse_from(ByteSource& source)
 {
     try {
-        return {VoxParser(bytes).parse(), std::nullopt, {}};
+        return {VoxParser(source).parse(), std::nullopt, {}};
     } catch (Refusal& refusal) {
         return {std::nullopt, std::move(refusal.error), {}};
+    } catch (const Unreadable& failure) {
+        return {std::nullopt, std::nullopt, "cannot be read: " + system_reason(failure.error)};
     }
+}
+
+} // namespace
+
+VoxReadResult parse_vox(std::span<const std::uint8_t> bytes)
+{
+    ByteSource source(bytes);
+    return parse_from(source);
 }
 
 VoxReadResult read_vox(const std::string& path)
@@ -972,18 +1068,9 @@ VoxReadResult read_vox(RegularFile& file)
 {
     if (!file.is_open())
         return {std::nullopt, std::nullopt, file.refusal_text()};
-    // In blocks up to one byte past the limit, so a huge file costs no more than the limit.
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(file.size(), vox_limits::max_file_size) + 1));
-    std::istream& in = file.stream();
-    std::vector<char> block(std::size_t{1} << 16);
-    while (in && bytes.size() <= vox_limits::max_file_size) {
-        in.read(block.data(), static_cast<std::streamsize>(block.size()));
-        bytes.insert(bytes.end(), block.begin(), block.begin() + in.gcount());
-    }
-    if (in.bad())
-        return {std::nullopt, std::nullopt, "cannot be read: " + system_reason(errno)};
-    if (bytes.size() > vox_limits::max_file_size)
+    // The size is checked before anything is read, and every size in the file against what
+    // it still holds, so memory stays in proportion to the file.
+    if (file.size() > vox_limits::max_file_size)
         return {std::nullopt,
                 ReadError{ReadError::Kind::damaged,
                           "the file is larger than " +
@@ -991,7 +1078,8 @@ VoxReadResult read_vox(RegularFile& file)
                               ", more than any model needs",
                           static_cast<std::int64_t>(vox_limits::max_file_size), {}, {}},
                 {}};
-    return parse_vox(bytes);
+    ByteSource source(file.stream(), static_cast<std::size_t>(file.size()));
+    return parse_from(source);
 }
 
 std::string vox_file_bytes(const VoxScene& scene)

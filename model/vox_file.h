@@ -22,7 +22,7 @@ class RegularFile;
 namespace vox_limits {
 // A voxel's coordinates are single bytes, so no side of a model is longer.
 inline constexpr std::uint32_t max_model_side = 256;
-// The reader holds the whole file; nothing a modeller makes comes near this.
+// Larger files are refused unread; nothing a modeller makes comes near this.
 inline constexpr std::uint64_t max_file_size = std::uint64_t{1} << 30;
 } // namespace vox_limits
 

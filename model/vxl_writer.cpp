@@ -102,18 +102,26 @@ std::optional<std::string> why_not_writable(const VoxelModel& model)
     return std::nullopt;
 }
 
-std::vector<std::uint8_t> vxl_file_bytes(const VoxelModel& model)
+VxlFilePieces::VxlFilePieces(const VoxelModel& model)
 {
     if (const std::optional<std::string> reason = why_not_writable(model))
         throw std::invalid_argument("cannot write the VXL file: " + *reason);
     const std::size_t section_count = model.sections.size();
     std::size_t body_size = 0;
-    for (const VoxelSection& section : model.sections)
+    std::size_t tables_size = 0;
+    for (const VoxelSection& section : model.sections) {
         body_size += static_cast<std::size_t>(body_bytes(section));
+        tables_size += 2 * layout::table_entry_size * section.columns.size();
+    }
     const std::size_t body_start = layout::header::size + layout::section_header::size * section_count;
-    const std::size_t tailers = body_start + body_size;
-    std::vector<std::uint8_t> file(tailers + layout::tailer::size * section_count);
-    unsigned char* const out = file.data();
+    // What is made here, in the file's order but for the span data: the header and the section
+    // headers, every section's two tables, then the tailers.
+    made_.resize(body_start + tables_size + layout::tailer::size * section_count);
+    unsigned char* const out = made_.data();
+    const auto piece = [this](const unsigned char* from, std::size_t size) {
+        if (size != 0)
+            pieces_.emplace_back(reinterpret_cast<const char*>(from), size);
+    };
 
     {
         namespace header = layout::header;
@@ -127,8 +135,11 @@ std::vector<std::uint8_t> vxl_file_bytes(const VoxelModel& model)
         const auto palette = model.palette.to_bytes();
         std::memcpy(out + header::palette, palette.data(), palette.size());
     }
+    piece(out, body_start);
 
-    std::size_t at = body_start;
+    unsigned char* const tailers = out + body_start + tables_size;
+    unsigned char* tables = out + body_start;
+    std::size_t at = body_start; // in the file
     for (std::size_t i = 0; i < section_count; ++i) {
         namespace section_header = layout::section_header;
         const VoxelSection& section = model.sections[i];
@@ -138,14 +149,26 @@ std::vector<std::uint8_t> vxl_file_bytes(const VoxelModel& model)
         store(h + section_header::unused_1, section.header_unused_1);
         store(h + section_header::unused_2, section.header_unused_2);
 
-        write_tailer(out + tailers + layout::tailer::size * i, section, static_cast<std::int32_t>(at - body_start));
-        write_tables(out + at, section.columns);
-        at += 2 * layout::table_entry_size * section.columns.size();
+        write_tailer(tailers + layout::tailer::size * i, section, static_cast<std::int32_t>(at - body_start));
+        write_tables(tables, section.columns);
+        const std::size_t table_bytes = 2 * layout::table_entry_size * section.columns.size();
+        piece(tables, table_bytes);
+        tables += table_bytes;
         const auto spans = section.columns.bytes();
-        if (!spans.empty())
-            std::memcpy(out + at, spans.data(), spans.size());
-        at += spans.size();
+        piece(spans.data(), spans.size());
+        at += table_bytes + spans.size();
     }
+    piece(tailers, layout::tailer::size * section_count);
+    size_ = at + layout::tailer::size * section_count;
+}
+
+std::vector<std::uint8_t> vxl_file_bytes(const VoxelModel& model)
+{
+    const VxlFilePieces pieces(model);
+    std::vector<std::uint8_t> file(pieces.size());
+    unsigned char* to = file.data();
+    for (const std::string_view piece : pieces.pieces())
+        to = std::copy(piece.begin(), piece.end(), to);
     return file;
 }
 

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class VoxelModel;
@@ -21,6 +23,23 @@ class VoxelModel;
 // NUL, columns that do not match the section's sizes or are not whole spans of its height, or
 // tables and span data beyond the 32-bit offsets of the format.
 std::optional<std::string> why_not_writable(const VoxelModel& model);
+
+// The file in pieces: the bytes made for it and, between them, each section's span data where
+// the model holds them, so that writing the file makes no second copy of the voxels. The pieces
+// stay valid while the model lives unchanged. Throws as vxl_file_bytes() does.
+class VxlFilePieces {
+public:
+    explicit VxlFilePieces(const VoxelModel& model);
+
+    // In the file's order; written one after another they are the file.
+    std::span<const std::string_view> pieces() const { return pieces_; }
+    std::size_t size() const { return size_; }
+
+private:
+    std::vector<std::uint8_t> made_; // the headers, every section's tables, the tailers
+    std::vector<std::string_view> pieces_;
+    std::size_t size_ = 0;
+};
 
 // The whole file. Throws std::invalid_argument, with why_not_writable()'s reason, for a model
 // the file cannot hold.
