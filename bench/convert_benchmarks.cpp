@@ -59,10 +59,14 @@ void convert_over_io(benchmark::State& state, fs::path (*path_of)())
         [&] {
             VoxReadResult read = read_vox(path.string());
             const VxlConversionResult converted = vxl_from_vox(std::move(*read.scene), options);
-            const std::vector<std::uint8_t> vxl = vxl_file_bytes(converted.converted->model);
+            // Written from the sections' own span data, as the command writes it.
+            const VxlFilePieces vxl(converted.converted->model);
             std::ostringstream hva;
             hva << converted.converted->animation;
-            write_file(out / "unit.vxl", reinterpret_cast<const char*>(vxl.data()), vxl.size());
+            std::ofstream vxl_file(out / "unit.vxl", std::ios::binary | std::ios::trunc);
+            for (const std::string_view piece : vxl.pieces())
+                vxl_file.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+            vxl_file.close();
             const std::string hva_bytes = std::move(hva).str();
             write_file(out / "unit.hva", hva_bytes.data(), hva_bytes.size());
         },

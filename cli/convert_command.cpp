@@ -50,9 +50,9 @@ constexpr std::string_view convert_help =
     "                   Red Alert 2's 244.\n"
     "  --radius R       how far the normals look, in cells, 1 to 6 (default 3).\n"
     "  --no-hva         write OUT.vxl alone.\n"
-    "  IN.vxl (with IN.hva where it lies beside it) or IN.hva (with its voxel file) to OUT.vox:\n"
-    "  every section becomes a model and an instance of its name, placed as the first frame\n"
-    "  places it, and the palette is kept. It takes no options.\n"
+    "  IN.vxl (with IN.hva where it lies beside it, in any case) or IN.hva (with its voxel file)\n"
+    "  to OUT.vox: every section becomes a model and an instance of its name, placed as the first\n"
+    "  frame places it, and the palette is kept. It takes no options.\n"
     "  Nothing is written when the input cannot be converted: no voxels, a section of more than\n"
     "  255 cells on an axis, a turn that is not a quarter turn. Voxels of colour 0, which a .vox\n"
     "  cannot hold, take an unused colour index of the same colour, with a warning.\n";
@@ -203,17 +203,8 @@ int vxl_to_vox(const ConvertRequest& request, const Session& session)
     if (kind_of(request.input) == FileKind::animation) {
         if (auto error = load_pair(request.input, std::nullopt, animation, model, nullptr, &inputs))
             return session.bad_file(*error);
-    } else {
-        const std::string hva_path = animation_path_for(request.input);
-        std::error_code ignored;
-        if (std::filesystem::is_regular_file(hva_path, ignored)) {
-            if (auto error = load_pair(hva_path, request.input, animation, model, nullptr, &inputs))
-                return session.bad_file(*error);
-        } else {
-            if (auto error = load_model(request.input, model, &inputs))
-                return session.bad_file(*error);
-            animation = still_animation(model);
-        }
+    } else if (auto error = load_model_with_animation(request.input, animation, model, &inputs)) {
+        return session.bad_file(*error);
     }
     if (auto refused = input_as_target(request.output, inputs))
         return session.bad_file(*refused);

@@ -11,8 +11,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <filesystem>
 #include <iterator>
 #include <sstream>
+#include <system_error>
+#include <utility>
 
 namespace cli {
 namespace {
@@ -173,6 +176,24 @@ std::optional<std::string> load_pair(const std::string& animation_path, const st
     model = std::move(new_model);
     if (used_model_path != nullptr)
         *used_model_path = model_path;
+    return std::nullopt;
+}
+
+std::optional<std::string> load_model_with_animation(const std::string& voxel_path, VoxelAnimation& animation,
+                                                     VoxelModel& model, InputFiles* inputs)
+{
+    const VoxelFileSearch search = find_animation_file(voxel_path);
+    if (search.outcome == VoxelFileSearch::Outcome::unclear)
+        return file_error(voxel_path, "its animation is unclear: " + listed(search.candidates) +
+                                          " differ only in case (name the animation instead)");
+    std::error_code ignored;
+    if (search.found() && std::filesystem::is_regular_file(search.path, ignored))
+        return load_pair(search.path, voxel_path, animation, model, nullptr, inputs);
+    VoxelModel new_model;
+    if (auto error = load_model(voxel_path, new_model, inputs))
+        return error;
+    animation = still_animation(new_model);
+    model = std::move(new_model);
     return std::nullopt;
 }
 

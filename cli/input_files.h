@@ -47,6 +47,11 @@ bool is_vox_path(std::string_view path);
 std::optional<std::string> load_pair(const std::string& animation_path, const std::optional<std::string>& voxel_path,
                                      VoxelAnimation& animation, VoxelModel& model, std::string* model_path = nullptr,
                                      InputFiles* inputs = nullptr);
+// A voxel file with the animation beside it in any case (find_animation_file), as load_pair
+// reads them; with none there, the model alone in one still frame (still_animation). Refuses
+// several animations whose names differ only in case.
+std::optional<std::string> load_model_with_animation(const std::string& voxel_path, VoxelAnimation& animation,
+                                                     VoxelModel& model, InputFiles* inputs = nullptr);
 
 // The line that refuses to write `target` because it is one of the inputs (also through a hard
 // or symbolic link), which writing there would replace; nothing when it is none of them.

@@ -1068,9 +1068,14 @@ VoxReadResult read_vox(RegularFile& file)
 {
     if (!file.is_open())
         return {std::nullopt, std::nullopt, file.refusal_text()};
+    return read_vox(file.stream(), file.size());
+}
+
+VoxReadResult read_vox(std::istream& in, std::uint64_t size)
+{
     // The size is checked before anything is read, and every size in the file against what
     // it still holds, so memory stays in proportion to the file.
-    if (file.size() > vox_limits::max_file_size)
+    if (size > vox_limits::max_file_size)
         return {std::nullopt,
                 ReadError{ReadError::Kind::damaged,
                           "the file is larger than " +
@@ -1078,7 +1083,7 @@ VoxReadResult read_vox(RegularFile& file)
                               ", more than any model needs",
                           static_cast<std::int64_t>(vox_limits::max_file_size), {}, {}},
                 {}};
-    ByteSource source(file.stream(), static_cast<std::size_t>(file.size()));
+    ByteSource source(in, static_cast<std::size_t>(size));
     return parse_from(source);
 }
 

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <span>
 #include <string>
@@ -150,6 +151,10 @@ VoxReadResult parse_vox(std::span<const std::uint8_t> bytes);
 // Reads the file at `path`, opened race-free as a regular file.
 VoxReadResult read_vox(const std::string& path);
 VoxReadResult read_vox(RegularFile& file);
+// Reads a file of `size` bytes from `in`, a chunk at a time, each model's voxels straight into
+// the scene; a stream that ends sooner is a file cut short, and a size over max_file_size is
+// refused unread.
+VoxReadResult read_vox(std::istream& in, std::uint64_t size);
 
 // The bytes of a version 150 file holding `scene`: every model, the palette, and a scene graph
 // of a root transform, one group and a transform and a shape for each instance, with a layer

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -68,11 +69,14 @@ std::string animation_path_for(const std::string& voxel_path)
     return with_ending(voxel_path, "hva");
 }
 
-VoxelFileSearch find_voxel_file(const std::string& animation_path)
+namespace {
+
+// The file beside another named `exact_path` in any case, by find_voxel_file's rules.
+VoxelFileSearch find_companion(std::string exact_path)
 {
     namespace fs = std::filesystem;
     VoxelFileSearch search;
-    search.path = voxel_path_for(animation_path);
+    search.path = std::move(exact_path);
     std::error_code error;
     // The exact name needs no listing of the folder, which may hold thousands of files.
     if (fs::exists(fs::symlink_status(search.path, error))) {
@@ -99,6 +103,18 @@ VoxelFileSearch find_voxel_file(const std::string& animation_path)
         search.outcome = VoxelFileSearch::Outcome::unclear;
     }
     return search;
+}
+
+} // namespace
+
+VoxelFileSearch find_voxel_file(const std::string& animation_path)
+{
+    return find_companion(voxel_path_for(animation_path));
+}
+
+VoxelFileSearch find_animation_file(const std::string& voxel_path)
+{
+    return find_companion(animation_path_for(voxel_path));
 }
 
 bool sections_pair(std::uint32_t animation_sections, std::size_t model_sections)

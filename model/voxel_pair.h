@@ -43,6 +43,9 @@ struct VoxelFileSearch {
     bool found() const { return outcome == Outcome::found; }
 };
 VoxelFileSearch find_voxel_file(const std::string& animation_path);
+// The same the other way round: the animation beside a voxel file (TANK.VXL with tank.hva),
+// `path` then being animation_path_for's where none is found.
+VoxelFileSearch find_animation_file(const std::string& voxel_path);
 
 // Whether a model with `model_sections` sections pairs with an animation of `animation_sections`:
 // the animation moves every section of the model, so both hold the same number.

@@ -12,6 +12,7 @@
 #include "model/voxel_model.h"
 #include "tests/cli/command_run.h"
 #include "tests/support/real_data.h"
+#include "tests/support/sample_model.h"
 #include "tests/support/test_folder.h"
 #include "tests/support/vox_world.h"
 
@@ -205,6 +206,52 @@ TEST(ConvertCommand, RealVoxelFilesBecomeVoxScenesOrAreRefusedForTheirTurns)
     EXPECT_EQ(legs.status, 1);
     EXPECT_NE(legs.err.find("not by quarter turns"), std::string::npos) << legs.err;
     EXPECT_FALSE(fs::exists(out));
+}
+
+TEST(ConvertCommand, AVoxelFileTakesTheAnimationBesideItInAnyCase)
+{
+    const std::string vxl_bytes = sample_vxl().bytes();
+    const std::string hva_bytes = sample_hva().bytes();
+    const TestFolder references{"zeledit-convert-pairing"};
+    const std::string paired = references.file("paired.vox");
+    const std::string alone = references.file("alone.vox");
+    references.write("tank.vxl", vxl_bytes);
+    ASSERT_EQ(convert({references.write("tank.hva", hva_bytes), paired}).status, 0);
+    ASSERT_EQ(convert({references.write("single.vxl", vxl_bytes), alone}).status, 0);
+    const VoxScene with_animation = read_scene(paired);
+    // The sample's first frame moves its sections, so a model read alone shows where it was paired.
+    ASSERT_NE(read_scene(alone), with_animation);
+
+    const struct {
+        std::string voxel_file;
+        std::vector<std::string> animations;
+        const VoxScene* wanted; // nothing: refused
+    } cases[] = {
+        {"tank.vxl", {"tank.hva"}, &with_animation},
+        {"TANK.VXL", {"tank.hva"}, &with_animation},
+        {"Tank.vxl", {"TANK.HVA", "tank.HVA", "other.hva"}, nullptr},
+        {"TANK.VXL", {"TANK.HVA", "tank.hva"}, &with_animation}, // the exact name wins
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.voxel_file);
+        const TestFolder folder{"zeledit-convert-pairing-case"};
+        const std::string vxl = folder.write(c.voxel_file, vxl_bytes);
+        for (const std::string& name : c.animations)
+            folder.write(name, hva_bytes);
+        const std::string out = folder.file("out.vox");
+        const cli_test::CommandResult run = convert({vxl, out});
+        if (c.wanted) {
+            ASSERT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(read_scene(out), *c.wanted);
+        } else {
+            EXPECT_EQ(run.status, 1);
+            EXPECT_NE(run.err.find("its animation is unclear: " + folder.file("TANK.HVA") + ", " +
+                                   folder.file("tank.HVA")),
+                      std::string::npos)
+                << run.err;
+            EXPECT_FALSE(fs::exists(out));
+        }
+    }
 }
 
 VoxScene small_scene()

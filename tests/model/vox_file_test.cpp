@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The ZelEdit developers
 
 #include "model/vox_file.h"
+#include "model/regular_file.h"
 #include "tests/support/real_data.h"
 #include "tests/support/test_folder.h"
 #include "tests/support/vox_builder.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -441,6 +443,7 @@ TEST(VoxFile, RefusesDamagedFilesSayingWhy)
         {"motion nested past what the file can hold", deeply_nested_motion(200), K::damaged,
          "move at more frames than a file of"},
     };
+    const test_support::TestFolder folder("vox-damaged");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const VoxReadResult read = parse(c.bytes);
@@ -450,11 +453,33 @@ TEST(VoxFile, RefusesDamagedFilesSayingWhy)
         EXPECT_GE(read.error->offset, 0);
         EXPECT_LE(read.error->offset, static_cast<std::int64_t>(c.bytes.size()));
         EXPECT_NE(read.describe().find(c.says), std::string::npos) << read.describe();
+        // A file is read chunk by chunk from its stream, with every check the bytes in memory get.
+        const VoxReadResult from_file = read_vox(folder.write("damaged.vox", c.bytes));
+        ASSERT_TRUE(from_file.error) << from_file.describe();
+        EXPECT_EQ(from_file.describe(), read.describe());
+        EXPECT_EQ(from_file.error->kind, read.error->kind);
     }
     // Nested motion within bounds reads, every level's frames folded into the shape's.
     const VoxReadResult nested = parse(deeply_nested_motion(8));
     ASSERT_TRUE(nested.ok()) << nested.describe();
     EXPECT_EQ(nested.scene->instances.at(0).placements.size(), 16u);
+}
+
+TEST(VoxFile, AFileThatShrinksWhileItIsReadIsCutShort)
+{
+    const test_support::TestFolder folder("vox-shrinking");
+    const std::string good = vox::file(vox::size(2, 2, 2) + vox::voxels({{0, 0, 0, 1}, {1, 1, 1, 2}}));
+    const std::string path = folder.write("shrinking.vox", good);
+    RegularFile file(path);
+    ASSERT_TRUE(file.is_open());
+    std::filesystem::resize_file(path, 30);
+    const VoxReadResult read = read_vox(file);
+    ASSERT_TRUE(read.error) << read.describe();
+    EXPECT_EQ(read.error->kind, ReadError::Kind::cut_short);
+    EXPECT_EQ(read.error->offset, 30);
+    EXPECT_NE(read.describe().find("ends after 30 bytes, though it held " + std::to_string(good.size()) + " bytes"),
+              std::string::npos)
+        << read.describe();
 }
 
 TEST(VoxFile, RefusesWhatIsNoRegularFile)
