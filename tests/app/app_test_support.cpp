@@ -8,10 +8,13 @@
 #include "tests/support/vxl_writer.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
@@ -60,6 +63,13 @@ TemporarySettings::TemporarySettings()
 TemporarySettings::~TemporarySettings()
 {
     redirect_settings(fallback_settings_folder());
+}
+
+ino_t inode_of(const QString& path)
+{
+    struct stat status {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
+    return status.st_ino;
 }
 
 std::string read_bytes(const QString& path)

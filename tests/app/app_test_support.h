@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -39,6 +41,8 @@ private:
 };
 
 std::string read_bytes(const QString& path);
+// The inode of the file at `path`: a file replaced by a save gets a new one.
+ino_t inode_of(const QString& path);
 void write_bytes(const QString& path, const std::string& bytes);
 
 // An HVA of `frames` frames of `sections` sections named s0, s1, ..., each transform distinct.

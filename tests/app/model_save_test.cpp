@@ -28,14 +28,8 @@
 
 namespace {
 
+using app_test::inode_of;
 using app_test::read_bytes;
-
-ino_t inode_of(const QString& path)
-{
-    struct stat status {};
-    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
-    return status.st_ino;
-}
 
 VoxelModel read_model(const std::string& bytes) { return test_support::read_model_or_fail(bytes); }
 

@@ -23,14 +23,8 @@
 
 namespace {
 
+using app_test::inode_of;
 using app_test::read_bytes;
-
-ino_t inode_of(const QString& path)
-{
-    struct stat status {};
-    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
-    return status.st_ino;
-}
 
 std::string renamed_bytes(const test_support::HvaFile& file, std::uint32_t section, const std::string& name)
 {

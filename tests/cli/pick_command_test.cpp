@@ -5,6 +5,7 @@
 #include "cli/input_files.h"
 #include "render/lighting.h"
 #include "render/view_orientation.h"
+#include "tests/support/lit_normals.h"
 #include "tests/cli/view_command_fixture.h"
 #include "tests/support/real_data.h"
 #include "tests/support/vpl_builder.h"
@@ -119,14 +120,7 @@ TEST_F(PickCommand, PassesOverVoxelsTheLightingFileLeavesUndrawn)
 {
     const Matrix34 view = orientation_of(ViewDirection::top);
     // Of the normals as the top view turns them, the one lit brightest and the one turned furthest away.
-    Lighting lighting;
-    lighting.tables = std::make_shared<const VoxelLightTables>(test_support::shifted_tables(4));
-    const ShadeLevels sections = *game_sections(2, view, lighting);
-    std::uint8_t lit = 0, away = 0;
-    for (std::uint8_t n = 1; n < 36; ++n) {
-        lit = sections[n] > sections[lit] ? n : lit;
-        away = sections[n] < sections[away] ? n : away;
-    }
+    const auto [sections, lit, away] = test_support::lit_and_away(2, view, test_support::shifted_tables(4));
     ASSERT_GE(sections[lit], 4u) << "a section beyond the four tables";
     ASSERT_LT(sections[away], 4u);
 

@@ -11,6 +11,7 @@
 #include "render/view_orientation.h"
 #include "render/view_picture.h"
 #include "resources/command_ids.h"
+#include "tests/support/lit_normals.h"
 #include "tests/support/hva_builder.h"
 #include "tests/support/real_data.h"
 #include "tests/support/vpl_builder.h"
@@ -1045,14 +1046,7 @@ TEST_F(ViewTest, ClickPassesOverVoxelsTheGameLightingLeavesUndrawn)
 {
     const Matrix34 view = xz.orientation();
     // Of the normals as the side view turns them, the one lit brightest and the one turned furthest away.
-    Lighting lighting;
-    lighting.tables = std::make_shared<const VoxelLightTables>(test_support::shifted_tables(4));
-    const ShadeLevels sections = *game_sections(2, view, lighting);
-    std::uint8_t lit = 0, away = 0;
-    for (std::uint8_t n = 1; n < 36; ++n) {
-        lit = sections[n] > sections[lit] ? n : lit;
-        away = sections[n] < sections[away] ? n : away;
-    }
+    const auto [sections, lit, away] = test_support::lit_and_away(2, view, test_support::shifted_tables(4));
     ASSERT_GE(sections[lit], 4u);
     ASSERT_LT(sections[away], 4u);
 
