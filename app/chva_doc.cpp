@@ -1091,9 +1091,7 @@ bool CHVADoc::import_vox(const QString& path)
         if (!read.ok())
             return refused(QString::fromStdString(read.describe()));
         VoxToVxlOptions options;
-        options.run_jobs = [](std::size_t count, const std::function<void(std::size_t)>& job) {
-            run_jobs(count, threads_for(count), [&job](std::size_t i, unsigned) { job(i); });
-        };
+        options.most_section_threads = usable_cores();
         VxlConversionResult result = vxl_from_vox(std::move(*read.scene), options);
         if (!result.ok())
             return refused(QString::fromStdString(result.refusal));

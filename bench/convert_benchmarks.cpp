@@ -48,9 +48,7 @@ void convert_over_io(benchmark::State& state, fs::path (*path_of)())
         return;
     }
     VoxToVxlOptions options;
-    options.run_jobs = [](std::size_t count, const std::function<void(std::size_t)>& job) {
-        run_jobs(count, threads_for(count), [&job](std::size_t i, unsigned) { job(i); });
-    };
+    options.most_section_threads = usable_cores();
     std::size_t voxels = 0;
     for (const VoxelSection& section : reference.converted->model.sections)
         voxels += section.voxel_count();

@@ -10,7 +10,6 @@
 #include "model/vox_conversion.h"
 #include "model/voxel_pair.h"
 #include "model/vxl_writer.h"
-#include "model/parallel_jobs.h"
 
 #include <algorithm>
 #include <charconv>
@@ -138,9 +137,7 @@ int vox_to_vxl(const ConvertRequest& request, const Session& session)
     options.normals_mode = static_cast<std::uint8_t>(request.normals_mode.value_or(4));
     options.normals_radius = request.radius.value_or(default_normals_radius);
     options.house_colours = request.house_colours;
-    options.run_jobs = [](std::size_t count, const std::function<void(std::size_t)>& job) {
-        run_jobs(count, std::min(threads_for(count), most_normals_threads), [&job](std::size_t i, unsigned) { job(i); });
-    };
+    options.most_section_threads = most_normals_threads;
     if (request.palette) {
         RegularFile file(*request.palette);
         PaletteFileResult read = read_palette_file(file);

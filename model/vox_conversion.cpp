@@ -4,6 +4,7 @@
 #include "model/vox_conversion.h"
 
 #include "model/latin1_text.h"
+#include "model/parallel_jobs.h"
 
 #include <algorithm>
 #include <array>
@@ -400,11 +401,9 @@ VxlConversionResult convert(const VoxScene& scene, const VoxToVxlOptions& option
             release(owned->models[instance.model_at(0)].voxels);
     }
     const auto normals_of = [&](std::size_t i) { recompute_normals(model.sections[i], options.normals_radius); };
-    if (options.run_jobs)
-        options.run_jobs(model.sections.size(), normals_of);
-    else
-        for (std::size_t i = 0; i < model.sections.size(); ++i)
-            normals_of(i);
+    const std::size_t count = model.sections.size();
+    run_jobs(count, std::min(threads_for(count), std::max(options.most_section_threads, 1u)),
+             [&](std::size_t i, unsigned) { normals_of(i); });
 
     // Frame f turns and moves each section from where the first frame put it: the voxel that
     // frame 0 puts at p goes to M p + t, M the turn from frame 0 to frame f.

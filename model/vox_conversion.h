@@ -10,7 +10,6 @@
 #include "model/voxel_model.h"
 
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -31,9 +30,9 @@ struct VoxToVxlOptions {
     std::optional<Palette> game_palette;
     // The scene's colours that become the house colours (with game_palette only).
     std::optional<ColourRange> house_colours;
-    // Runs job(i) for every i below count, in any order and on any threads (model/parallel_jobs.h
-    // spreads them over the cores); each section's normals are one job. Unset: one after another.
-    std::function<void(std::size_t count, const std::function<void(std::size_t)>& job)> run_jobs;
+    // How many sections' normals are computed at once, on the cores the process may use (each
+    // section's estimate spreads over them too); 1: one after another.
+    unsigned most_section_threads = 1;
 };
 
 struct VxlConversion {

@@ -8,6 +8,7 @@
 #include "tests/support/model_checks.h"
 #include "tests/support/real_data.h"
 #include "tests/support/test_folder.h"
+#include "tests/support/two_section_vxl.h"
 #include "tests/support/vxl_writer.h"
 
 #include <gtest/gtest.h>
@@ -29,31 +30,12 @@ std::string as_string(const std::vector<std::uint8_t>& bytes) { return {bytes.be
 
 std::string written(const VoxelModel& model) { return as_string(vxl_file_bytes(model)); }
 
-// Two sections with every kind of column (gaps, a full column, empty ones, spans that hold no
-// voxels, a column ending in a skip) and every field set to something a new section lacks.
+// The reader's two sections with every kind of column, and unused header fields set as well.
 VxlFile varied_file()
 {
-    VxlFile f;
-    f.palette = ramp_palette(3);
-    f.remap_start = 40;
-    f.remap_end = 55;
-    VxlSection turret = VxlSection::sized("turret", 3, 2, 5);
-    turret.scale = 0.5f;
-    turret.transform = Matrix34::from_angles({0.1f, 0.2f, 0.3f});
-    turret.transform(1, 3) = -7.25f;
-    turret.min_bounds = {-1.5f, -1.0f, 0.0f};
-    turret.max_bounds = {1.5f, 1.0f, 5.0f};
-    turret.normals_mode = 4;
-    turret.header_unused_1 = 7;
-    turret.header_unused_2 = 0xFFFFFFFF;
-    turret.set_column(0, 0, {{0, {{10, 1}, {11, 2}}}, {3, {}}});
-    turret.set_column(2, 0, {{1, {{12, 3}}}, {1, {{13, 4}, {14, 5}}}});
-    turret.set_column(1, 1, {{0, {{20, 0}, {21, 0}, {22, 0}, {23, 0}, {24, 0}}}});
-    turret.set_column(2, 1, {{0, {}}, {5, {}}});
-    VxlSection hull = VxlSection::sized("hull", 2, 2, 3);
-    hull.set_column(1, 0, {{2, {{30, 7}}}});
-    hull.set_column(0, 1, {{0, {{31, 8}}}, {2, {}}});
-    f.sections = {turret, hull};
+    VxlFile f = two_section_file();
+    f.sections[0].header_unused_1 = 7;
+    f.sections[0].header_unused_2 = 0xFFFFFFFF;
     return f;
 }
 
